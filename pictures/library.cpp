@@ -1,0 +1,20 @@
+#include "pictures/library.h"
+
+#include "pictures/rle8.h"
+#include "platform/platform.h"
+
+namespace pictures {
+
+void Library::LoadForm(Form form, HDC displayDC) {
+    for (PicId id = 0; id < kPictureCount; ++id) {
+        const PictureInfo& info = kCatalogue[id];
+        if (info.form != form) continue;
+        const DecodeResult decoded = DecodeRle8(plat::AssetBytes(id), info.width, info.height, Name(id));
+        if (!decoded.ok) continue;
+        image[id] = plat::CreatePictureBitmap(displayDC, info.width, info.height, decoded.picture.pixels.data());
+        source[id] = CreateCompatibleDC(displayDC);
+        SelectObject(source[id], image[id]);
+    }
+}
+
+}  // namespace pictures

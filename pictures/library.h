@@ -1,0 +1,21 @@
+// The pictures as images in memory, each with its own source context, made once when the stage loads.
+#pragma once
+
+#include <array>
+
+#include "pictures/catalogue.h"
+#include "platform/gdi.h"
+
+namespace pictures {
+
+struct Library {
+    std::array<HDC, kPictureCount> source{};
+    std::array<HBITMAP, kPictureCount> image{};
+
+    // Decodes every picture of `form` from the bytes carried in the program into a bitmap compatible
+    // with `displayDC`, selected into a memory context of its own. A picture that cannot be made stays
+    // empty and draws nothing.
+    void LoadForm(Form form, HDC displayDC);
+};
+
+}  // namespace pictures

@@ -1,0 +1,38 @@
+// Our reader of the stored pictures: 8-bit palette BMP, bottom-up, RLE8, with the one shared grey table.
+// It accepts that form only and says what is wrong with anything else; it never reads or writes out of bounds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pictures {
+
+inline constexpr int kFileHeaderSize = 14;
+inline constexpr int kInfoHeaderSize = 40;
+inline constexpr int kPaletteEntries = 256;
+inline constexpr int kPixelDataOffset = kFileHeaderSize + kInfoHeaderSize + 4 * kPaletteEntries;  // 1078
+inline constexpr int kGreyLevels = 18;
+
+// The shared colour table as 0x00RRGGBB: a 16-step ramp from black to white, then two mid greys;
+// the rest of the 256 entries is black and never used.
+const std::array<std::uint32_t, kPaletteEntries>& SharedPalette();
+
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> indexes;  // palette index per pixel, rows top-down
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB per pixel, rows top-down
+};
+
+struct DecodeResult {
+    bool ok = false;
+    std::string error;  // "<name>: <fault>" when not ok
+    DecodedPicture picture;
+};
+
+// `name` only labels the error. The stored size must equal width x height.
+DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int height, const std::string& name);
+
+}  // namespace pictures

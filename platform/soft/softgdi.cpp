@@ -1,0 +1,225 @@
+#include "platform/soft/softgdi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+// Stock objects: what a new context holds before anything is selected into it.
+SoftBitmap g_stockBitmap(1, 1);
+SoftBrush g_stockWhiteBrush(0x00FFFFFF);
+bool g_stockMarked = [] {
+    g_stockBitmap.stock = true;
+    g_stockWhiteBrush.stock = true;
+    return true;
+}();
+
+std::unordered_set<const void*>& Live() {
+    static std::unordered_set<const void*> live;
+    return live;
+}
+bool IsLive(const void* p) { return p != nullptr && Live().count(p) != 0; }
+bool IsObject(HGDIOBJ o) { return o == &g_stockBitmap || o == &g_stockWhiteBrush || IsLive(o); }
+
+softgdi::Observer* g_observer = nullptr;
+int g_cursorCount = 0;
+void (*g_cursorHook)(int) = nullptr;
+
+std::uint32_t FromColorref(COLORREF c) {
+    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+void AddDirty(SoftBitmap& b, softgdi::Rect r) {
+    if (r.Empty()) return;
+    if (b.dirty.Empty()) {
+        b.dirty = r;
+        return;
+    }
+    b.dirty.left = std::min(b.dirty.left, r.left);
+    b.dirty.top = std::min(b.dirty.top, r.top);
+    b.dirty.right = std::max(b.dirty.right, r.right);
+    b.dirty.bottom = std::max(b.dirty.bottom, r.bottom);
+}
+
+// Fills the part of [l, r) x [t, b) that lies on the bitmap.
+void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
+    l = std::max(l, 0LL);
+    t = std::max(t, 0LL);
+    r = std::min(r, static_cast<long long>(bm.width));
+    b = std::min(b, static_cast<long long>(bm.height));
+    if (l >= r || t >= b) return;
+    for (long long y = t; y < b; ++y) {
+        std::uint32_t* row = bm.pixels.data() + y * bm.width;
+        std::fill(row + l, row + r, colour);
+    }
+    AddDirty(bm, {int(l), int(t), int(r), int(b)});
+}
+
+SoftBitmap* Drawable(HDC dc) {
+    if (!IsLive(dc) || dc->display) return nullptr;
+    if (dc->bitmap == &g_stockBitmap) return nullptr;
+    return dc->bitmap;
+}
+
+}  // namespace
+
+HDC CreateDCA(const char* driver, const char*, const char*, const void*) {
+    if (driver == nullptr || std::strcmp(driver, "DISPLAY") != 0) return nullptr;
+    auto* dc = new SoftDC;
+    dc->display = true;
+    Live().insert(dc);
+    return dc;
+}
+
+HDC CreateCompatibleDC(HDC model) {
+    if (model != nullptr && !IsLive(model)) return nullptr;
+    auto* dc = new SoftDC;
+    dc->bitmap = &g_stockBitmap;
+    dc->brush = &g_stockWhiteBrush;
+    Live().insert(dc);
+    return dc;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC model, int width, int height) {
+    if (!IsLive(model) || width <= 0 || height <= 0) return nullptr;
+    if (static_cast<long long>(width) * height > (1LL << 28)) return nullptr;
+    auto* bm = new SoftBitmap(width, height);
+    Live().insert(bm);
+    return bm;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    if (!IsLive(dc) || !IsObject(object)) return nullptr;
+    HGDIOBJ previous = nullptr;
+    if (object->kind == SoftKind::bitmap) {
+        if (dc->display) return nullptr;
+        auto* bm = static_cast<HBITMAP>(object);
+        if (bm != &g_stockBitmap && bm->selections > 0 && dc->bitmap != bm) return nullptr;  // one DC at a time
+        previous = dc->bitmap;
+        dc->bitmap = bm;
+    } else {
+        previous = dc->brush;
+        dc->brush = static_cast<HBRUSH>(object);
+    }
+    if (previous != nullptr) --previous->selections;
+    ++object->selections;
+    return previous;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+    auto* b = new SoftBrush(FromColorref(colour));
+    Live().insert(b);
+    return b;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    if (!IsLive(dc)) return FALSE;
+    if (g_observer != nullptr) g_observer->OnRectangle(dc, left, top, right, bottom);
+    SoftBitmap* bm = Drawable(dc);
+    if (bm == nullptr) return dc->display ? TRUE : FALSE;
+    long long l = std::min(left, right), r = std::max(left, right);
+    long long t = std::min(top, bottom), b = std::max(top, bottom);
+    if (r - l < 2 || b - t < 2) return TRUE;  // nothing inside the exclusive bounds
+    // Brush inside, one-pixel pen outline on the edge.
+    if (dc->brush != nullptr) Fill(*bm, l + 1, t + 1, r - 1, b - 1, dc->brush->colour);
+    Fill(*bm, l, t, r, t + 1, dc->pen);
+    Fill(*bm, l, b - 1, r, b, dc->pen);
+    Fill(*bm, l, t, l + 1, b, dc->pen);
+    Fill(*bm, r - 1, t, r, b, dc->pen);
+    return TRUE;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    if (!IsLive(object) || object->stock || object->selections > 0) return FALSE;
+    Live().erase(object);
+    if (object->kind == SoftKind::bitmap)
+        delete static_cast<HBITMAP>(object);
+    else
+        delete static_cast<HBRUSH>(object);
+    return TRUE;
+}
+
+BOOL DeleteDC(HDC dc) {
+    if (!IsLive(dc)) return FALSE;
+    if (dc->bitmap != nullptr) --dc->bitmap->selections;
+    if (dc->brush != nullptr) --dc->brush->selections;
+    Live().erase(dc);
+    delete dc;
+    return TRUE;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+    if (!IsLive(dst) || !IsLive(src)) return FALSE;
+    if (rop != SRCCOPY && rop != SRCAND && rop != SRCINVERT) return FALSE;
+    if (g_observer != nullptr) g_observer->OnBitBlt(dst, x, y, w, h, src, sx, sy, rop);
+    SoftBitmap* d = Drawable(dst);
+    SoftBitmap* s = Drawable(src);
+    if (d == nullptr || s == nullptr || w <= 0 || h <= 0) return TRUE;
+
+    // A pixel is written only where its destination lies on the target and its source inside the source.
+    const long long shiftX = static_cast<long long>(sx) - x, shiftY = static_cast<long long>(sy) - y;
+    const long long x0 = std::max({static_cast<long long>(x), 0LL, -shiftX});
+    const long long x1 = std::min({static_cast<long long>(x) + w, static_cast<long long>(d->width), s->width - shiftX});
+    const long long y0 = std::max({static_cast<long long>(y), 0LL, -shiftY});
+    const long long y1 = std::min({static_cast<long long>(y) + h, static_cast<long long>(d->height), s->height - shiftY});
+    if (x0 >= x1 || y0 >= y1) return TRUE;
+
+    const long long n = x1 - x0;
+    for (long long row = y0; row < y1; ++row) {
+        std::uint32_t* out = d->pixels.data() + row * d->width + x0;
+        const std::uint32_t* in = s->pixels.data() + (row + shiftY) * s->width + (x0 + shiftX);
+        if (rop == SRCCOPY) {
+            std::memmove(out, in, std::size_t(n) * sizeof(std::uint32_t));
+        } else if (rop == SRCAND) {
+            for (long long i = 0; i < n; ++i) out[i] &= in[i];
+        } else {
+            for (long long i = 0; i < n; ++i) out[i] ^= in[i];
+        }
+    }
+    AddDirty(*d, {int(x0), int(y0), int(x1), int(y1)});
+    return TRUE;
+}
+
+int ShowCursor(BOOL show) {
+    g_cursorCount += show ? 1 : -1;
+    if (g_cursorHook != nullptr) g_cursorHook(g_cursorCount);
+    return g_cursorCount;
+}
+
+namespace softgdi {
+
+void SetObserver(Observer* observer) { g_observer = observer; }
+
+HBITMAP CreateBitmapFrom(int width, int height, const std::uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || pixels == nullptr) return nullptr;
+    auto* bm = new SoftBitmap(width, height);
+    std::memcpy(bm->pixels.data(), pixels, bm->pixels.size() * sizeof(std::uint32_t));
+    Live().insert(bm);
+    return bm;
+}
+
+int Width(HBITMAP bitmap) { return IsLive(bitmap) ? bitmap->width : 0; }
+int Height(HBITMAP bitmap) { return IsLive(bitmap) ? bitmap->height : 0; }
+const std::uint32_t* Pixels(HBITMAP bitmap) { return IsLive(bitmap) ? bitmap->pixels.data() : nullptr; }
+
+std::uint32_t Pixel(HBITMAP bitmap, int x, int y) {
+    if (!IsLive(bitmap) || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return 0;
+    return bitmap->pixels[std::size_t(y) * bitmap->width + x];
+}
+
+HBITMAP SelectedBitmap(HDC dc) { return Drawable(dc); }
+
+Rect TakeDirty(HBITMAP bitmap) {
+    if (!IsLive(bitmap)) return {};
+    Rect r = bitmap->dirty;
+    bitmap->dirty = {};
+    return r;
+}
+
+int CursorCount() { return g_cursorCount; }
+void ResetCursorCount(int count) { g_cursorCount = count; }
+void SetCursorHook(void (*hook)(int)) { g_cursorHook = hook; }
+int LiveObjects() { return static_cast<int>(Live().size()); }
+
+}  // namespace softgdi

@@ -1,0 +1,104 @@
+// Software GDI: memory device contexts, bitmaps and brushes with the GDI calls the saver makes.
+// Pixels are 32-bit 0x00RRGGBB; black is all bits clear and white all colour bits set, so the
+// AND and XOR raster operations work bit by bit as on a true-colour display.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+using BOOL = int;
+using DWORD = std::uint32_t;
+using COLORREF = std::uint32_t;  // 0x00BBGGRR, as in GDI
+
+inline constexpr BOOL FALSE = 0;
+inline constexpr BOOL TRUE = 1;
+
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+inline constexpr DWORD SRCAND = 0x008800C6;
+inline constexpr DWORD SRCINVERT = 0x00660046;
+
+namespace softgdi {
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+}  // namespace softgdi
+
+// The objects behind the handles. Only softgdi.cpp touches their insides.
+enum class SoftKind { bitmap, brush };
+
+struct SoftObject {
+    explicit SoftObject(SoftKind k) : kind(k) {}
+    SoftKind kind;
+    bool stock = false;
+    int selections = 0;  // contexts that hold it; GDI refuses to delete a selected object
+};
+
+struct SoftBitmap : SoftObject {
+    SoftBitmap(int w, int h)
+        : SoftObject(SoftKind::bitmap), width(w), height(h), pixels(std::size_t(w) * std::size_t(h), 0u) {}
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+    softgdi::Rect dirty;
+};
+
+struct SoftBrush : SoftObject {
+    explicit SoftBrush(std::uint32_t xrgb) : SoftObject(SoftKind::brush), colour(xrgb) {}
+    std::uint32_t colour;
+};
+
+struct SoftDC {
+    SoftBitmap* bitmap = nullptr;
+    SoftBrush* brush = nullptr;
+    std::uint32_t pen = 0;  // the stock black pen
+    bool display = false;   // the display context only serves as a model
+};
+
+using HGDIOBJ = SoftObject*;
+using HBITMAP = SoftBitmap*;
+using HBRUSH = SoftBrush*;
+using HDC = SoftDC*;
+
+HDC CreateDCA(const char* driver, const char* device, const char* output, const void* initData);
+HDC CreateCompatibleDC(HDC model);
+HBITMAP CreateCompatibleBitmap(HDC model, int width, int height);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HBRUSH CreateSolidBrush(COLORREF colour);
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+BOOL DeleteObject(HGDIOBJ object);
+BOOL DeleteDC(HDC dc);
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
+int ShowCursor(BOOL show);
+
+namespace softgdi {
+
+// Sees every BitBlt and Rectangle before it is carried out (the trace tool and tests use it).
+struct Observer {
+    virtual ~Observer() = default;
+    virtual void OnBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) = 0;
+    virtual void OnRectangle(HDC dc, int left, int top, int right, int bottom) = 0;
+};
+void SetObserver(Observer* observer);
+
+// A bitmap with the given size whose pixels are set from `pixels` (rows top-down, width*height values).
+HBITMAP CreateBitmapFrom(int width, int height, const std::uint32_t* pixels);
+
+// Read access to a bitmap's pixels for presentation and inspection.
+int Width(HBITMAP bitmap);
+int Height(HBITMAP bitmap);
+const std::uint32_t* Pixels(HBITMAP bitmap);
+std::uint32_t Pixel(HBITMAP bitmap, int x, int y);
+HBITMAP SelectedBitmap(HDC dc);
+
+// The area of `bitmap` changed since the last call; resets it.
+Rect TakeDirty(HBITMAP bitmap);
+
+// The pointer display count that ShowCursor keeps, and a hook told of each change.
+int CursorCount();
+void ResetCursorCount(int count);
+void SetCursorHook(void (*hook)(int count));
+
+// Live objects of each kind, to check that nothing leaks.
+int LiveObjects();
+
+}  // namespace softgdi

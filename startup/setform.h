@@ -1,0 +1,16 @@
+// The about dialog: names the product and its version, one OK button; OK and closing end the program.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace startup {
+
+const plat::DialogSpec& SetformSpec();
+
+struct SetForm final : plat::Form {
+    void Load() override;          // shows the pointer
+    void Click() override;         // Command1
+    void CloseRequest() override;  // unload
+};
+
+}  // namespace startup
