@@ -16,6 +16,9 @@ namespace plat::sdl {
 
 void InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    // We only copy finished rectangles to the window: the plain X11 shared-memory framebuffer does that
+    // without loading a GL stack into the screen saver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) EndProgram();
 }
 
