@@ -29,43 +29,55 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# Outline of the upright pose, facing right, in king(0) coordinates (75x49).
-SKULL = [(2, 27), (4, 15), (13, 5), (27, 1), (42, 1), (55, 3), (66, 7), (73, 15), (74, 25),
-         (71, 32), (73, 38), (70, 45), (60, 48), (48, 47), (40, 44), (31, 46), (19, 45), (8, 39)]
+# Outline of the upright pose, facing right, in king(0) coordinates (75x49):
+# round vault at the back, brow over the great socket, teeth at the front.
+SKULL = [(3, 27), (4, 15), (12, 5), (25, 1), (40, 0.5), (52, 3), (61, 7), (67, 10), (72, 14),
+         (73.5, 21), (72.5, 28), (73.5, 34), (74, 40), (72, 45), (64, 47.5), (54, 48), (46, 46.5),
+         (41, 42), (35, 43), (28, 46), (20, 45), (10, 40)]
 
 
 def draw_skull(ctx, rng):
     """The one-eyed skull, upright and facing right, in king(0) coordinates."""
-    ink.blob(ctx, SKULL, 214)
+    ink.blob(ctx, SKULL, 206)
     ctx.save()
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    # washes: shadow under the dome and along the back, light on the crown
-    ink.radial(ctx, 26, 10, 26, 250, 230, 0.9, 0.0)
-    ink.radial(ctx, 20, 44, 30, 120, 150, 0.75, 0.0)
-    ink.radial(ctx, 68, 44, 18, 110, 150, 0.7, 0.0)
-    ink.brush(ctx, [(6, 30), (18, 38), (34, 40)], 5, 150, 0.6)
-    # sutures and cracks
-    ink.line(ctx, [(10, 14), (20, 12), (26, 17), (33, 12), (38, 15)], 0.9, 60, 0.9)
-    ink.line(ctx, [(24, 4), (27, 9), (25, 14)], 0.8, 70, 0.8)
-    ink.line(ctx, [(8, 24), (14, 27), (12, 33)], 0.8, 80, 0.7)
-    # cheekbone and jaw line
-    ink.brush(ctx, [(38, 33), (48, 35), (58, 34), (66, 32)], 2.2, 60, 0.9)
-    ink.brush(ctx, [(36, 29), (38, 36), (40, 44)], 1.8, 70, 0.8)
-    # the great socket: deep black with a grey rim
-    ink.ellipse(ctx, 55, 21, 17, 12, 90, 0.8)
-    ink.ellipse(ctx, 55, 21, 15.5, 10.5, 0, 1.0)
-    # nose cavity
-    ink.poly(ctx, [(64, 33), (69, 33), (67, 39)], 20)
-    # teeth
-    for k, x in enumerate(range(45, 72, 4)):
-        ink.poly(ctx, [(x, 40), (x + 3.4, 40), (x + 3.0, 46), (x + 0.4, 46)], 236 - 8 * (k % 2))
-        ink.line(ctx, [(x, 40), (x + 0.3, 46)], 0.8, 40, 1.0, smooth=False)
-    ink.line(ctx, [(44, 40), (72, 39.5)], 1.0, 30, 1.0, smooth=False)
+    # washes: light on the vault, shadow along the base and the back
+    ink.radial(ctx, 24, 9, 24, 248, 226, 0.95, 0.0)
+    ink.radial(ctx, 14, 42, 26, 95, 140, 0.8, 0.0)
+    ink.radial(ctx, 2, 28, 14, 110, 150, 0.6, 0.0)
+    ink.radial(ctx, 37, 31, 10, 120, 160, 0.7, 0.0)      # hollow of the temple
+    ink.brush(ctx, [(8, 34), (20, 39), (34, 37)], 4.5, 135, 0.55)
+    ink.brush(ctx, [(20, 3), (36, 2), (50, 5)], 2.5, 250, 0.7)
+    # sutures, wandering over the vault
+    ink.line(ctx, [(9, 17), (15, 15), (18, 19), (24, 16), (28, 20), (33, 16), (36, 19)], 0.8, 55, 0.9)
+    ink.line(ctx, [(27, 2), (29, 7), (26, 11), (29, 16)], 0.8, 60, 0.85)
+    ink.line(ctx, [(6, 26), (11, 28), (9, 33)], 0.8, 75, 0.7)
+    # cheekbone arch under the socket, and the jaw's edge
+    ink.brush(ctx, [(34, 33), (44, 32.5), (54, 34), (64, 33)], 2.6, 45, 0.95)
+    ink.brush(ctx, [(39, 36), (42, 41), (46, 46)], 1.8, 55, 0.9)
+    ink.radial(ctx, 46, 38, 7, 150, 180, 0.6, 0.0)
+    # the great socket: a deep hollow, darkest under the brow
+    ink.ellipse(ctx, 55, 21, 18, 12.8, 120, 0.75)
+    ink.ellipse(ctx, 55, 21, 16.6, 11.4, 45, 1.0)
+    ink.ellipse(ctx, 55.5, 20, 15.2, 10.2, 0, 1.0)
+    ink.brush(ctx, [(40, 25), (47, 31), (57, 32.5), (68, 28)], 1.6, 165, 0.9)   # lit lower rim
+    ink.brush(ctx, [(39, 14), (48, 8), (60, 7.5), (70, 13)], 3.2, 25, 0.95)    # brow shadow
+    # nose opening below the socket
+    ink.poly(ctx, [(66, 33), (71.5, 32.5), (70.5, 37.5), (68, 38)], 10)
+    # upper teeth and lower teeth with the dark line of the bite
+    for k, x in enumerate(np.arange(50, 73, 3.3)):
+        ink.poly(ctx, [(x, 38.6), (x + 2.8, 38.6), (x + 2.6, 42), (x + 0.3, 42)], 232 - 10 * (k % 2))
+        ink.poly(ctx, [(x - 1, 43), (x + 1.9, 43), (x + 1.5, 46.5), (x - 0.6, 46.5)], 205 - 10 * (k % 2))
+        ink.line(ctx, [(x, 38.6), (x + 0.2, 46.5)], 0.7, 45, 1.0, smooth=False)
+    ink.line(ctx, [(49, 38.3), (73, 38)], 0.9, 35, 1.0, smooth=False)
+    ink.line(ctx, [(48, 42.6), (73, 42.4)], 1.1, 20, 1.0, smooth=False)
     ctx.restore()
-    # ink outline
-    ink.brush(ctx, SKULL + [SKULL[0]], 2.0, 10, 1.0, closed=True)
+    # ink outline, heavier along the shadowed base
+    ink.brush(ctx, SKULL + [SKULL[0]], 1.6, 10, 1.0, closed=True)
+    ink.brush(ctx, [(72, 45), (64, 47.5), (54, 48), (46, 46.5), (41, 42), (35, 43), (28, 46), (20, 45),
+                    (10, 40), (3, 27)], 2.4, 5, 1.0)
 
 
 def skull_pose(k, rng):

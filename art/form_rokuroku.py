@@ -45,39 +45,52 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     """A woman's head: face centre, neck joint, and the path of her streaming hair."""
     fx, fy = face
     jx, jy = joint
-    # hair streaming behind the head
-    path = ink.spline(hair, steps=10)
+    # hair streaming behind the head: a dark mass round the skull, then locks
+    path = ink.spline(hair, steps=14)
     n = len(path)
     d = np.gradient(path, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
-    wid = 30 * (1 - t) + 9 * t + 3 * np.sin(t * 11)
-    left = path + nrm * (wid[:, None] / 2)
-    right = path - nrm * (wid[:, None] / 2)
-    outline = np.concatenate([left, right[::-1]])
-    ink.path(ctx, outline)
-    ctx.close_path()
-    ink.grey(ctx, 18)
-    ctx.fill()
-    # strands: grey sheen along the flow
-    for k in range(9):
-        off = (k - 4) / 4.5
-        sp = path + nrm * (wid[:, None] / 2 * off * 0.85)
-        sp = sp[: max(4, int(n * rng.uniform(0.6, 1.0)))]
-        ink.line(ctx, sp[::2], 0.9, rng.choice([70, 100, 128, 150]), 0.8)
+    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 16, 19, 14, angle=tilt)
+    spread = 24 * (1 - t) + 12 * t
+    for j in range(5):
+        o = (j - 2) / 2.0
+        phase = rng.uniform(0, 6.3)
+        wave = (2.5 + 3 * t) * np.sin(t * rng.uniform(7, 11) + phase) * t
+        c = path + nrm * (o * spread * 0.42 + wave)[:, None]
+        end = int(n * rng.uniform(0.86, 1.0))
+        wv = (13 * (1 - t) + 2.0 * t) * rng.uniform(0.8, 1.1)
+        ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
+    for k in range(13):
+        o = (k - 6) / 6.5
+        wave = 2.0 * np.sin(t * 9 + k) * t
+        c = path + nrm * (o * spread * 0.48 + wave)[:, None]
+        s0, s1 = int(n * rng.uniform(0.05, 0.2)), int(n * rng.uniform(0.55, 0.97))
+        ink.line(ctx, c[s0:s1:2], rng.uniform(0.6, 1.0), rng.choice([60, 85, 110, 140, 170]), 0.85)
     # neck stub from the chin down to the joint, as the neck picture draws it
-    ink.line(ctx, [(fx - 2 * turn, fy + 10), (jx, jy - 4), (jx, jy + 3)], NECK_W + 1.6, 35)
-    ink.line(ctx, [(fx - 2 * turn, fy + 10), (jx, jy - 4), (jx, jy + 3)], NECK_W - 1.4, 190)
+    if jy >= 30:
+        stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
+    else:  # the neck of the rising head runs on down from under the chin
+        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 6 - 10)), 36, 4)]
+    ink.line(ctx, stub, NECK_W + 1.6, 35)
+    ink.line(ctx, stub, NECK_W - 1.4, 190)
+    ink.line(ctx, [(x - 1.2, y) for x, y in stub], 2.4, 228)
     # the face
     ctx.save()
     ctx.translate(fx, fy)
     ctx.rotate(tilt)
     tone = 232 - 105 * shade
     ink.ellipse(ctx, 0, 0, 12.5, 16, tone)
+    ctx.save()
+    ctx.scale(12.5, 16)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+    ctx.clip()  # washes stay on the face, so the shaded twin keeps the outline
     ink.radial(ctx, 6 * turn, 6, 16, 130 - 60 * shade, 150, 0.5 + 0.3 * shade, 0.0)
     if shade:
         ink.radial(ctx, 0, -2, 14, 40, 90, 0.5 * shade, 0.0)
+    ctx.reset_clip()
     # hair over the brow, parted
     ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
     # eyes: long narrow lids, looking the way the face turns
@@ -95,8 +108,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
 HEADS = {
     # picture: (size, face centre, joint, hair path, turn)
     0: ((68, 158), (32, 21), (J0, 38), [(33, 12), (40, 48), (28, 90), (40, 122), (30, 152)], 1),
-    2: ((163, 63), (143, 23), (J2, 38), [(145, 14), (110, 22), (70, 38), (35, 30), (6, 42)], -1),
-    4: ((138, 100), (116, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
+    2: ((163, 63), (129, 22), (J2, 38), [(134, 13), (100, 22), (64, 38), (32, 30), (5, 42)], -1),
+    4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
     12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
     14: ((68, 158), (28, 24), J12, [(27, 13), (22, 50), (36, 92), (26, 124), (36, 153)], -1),
 }
@@ -127,6 +140,13 @@ def background(rng):
     for k in range(9):
         ink.line(ctx, [(-40 + k * 70, 480), (40 + k * 50, 300)], 0.9, 130, 0.7, smooth=False)
     ink.brush(ctx, [(0, 372), (440, 366)], 2.2, 90, taper=(0.02, 0.02))
+    # a paper window, bright, where the name strip comes down
+    ink.poly(ctx, [(34, 8), (116, 8), (116, 158), (34, 158)], 60)
+    ink.poly(ctx, [(40, 14), (110, 14), (110, 152), (40, 152)], 250)
+    for x in (57.5, 75, 92.5):
+        ink.line(ctx, [(x, 14), (x, 152)], 0.9, 170, 0.5, smooth=False)
+    for y in (48, 83, 118):
+        ink.line(ctx, [(40, y), (110, y)], 0.9, 170, 0.5, smooth=False)
     # folding screen: six panels with pine and waves
     x0, x1, y0, y1 = 160, 360, 120, 312
     for i in range(6):
@@ -186,7 +206,7 @@ def background(rng):
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
     v = ink.grain(v, rng)
-    v = ink.light_zone(v, (50, 99, 0, 139))
+    v = ink.light_zone(v, (50, 99, 0, 139), feather=3)
     return ink.frame_and_fade(v, "right", 65)
 
 

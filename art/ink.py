@@ -263,7 +263,7 @@ def name_strip(text, font="brush_t", size=None, rng=None):
     """50x120 strip: the name top to bottom in black and dark greys on white."""
     w, h = 50, 120
     n = len(text)
-    size = size or (46 if n <= 2 else 36)
+    size = size or (48 if n <= 2 else 38)
     step = (h - 8) / n
     cov = np.zeros((h, w))
     for i, ch in enumerate(text):
@@ -271,6 +271,7 @@ def name_strip(text, font="brush_t", size=None, rng=None):
         y0 = int(4 + i * step - 4)
         hh = min(g.shape[0], h - y0)
         cov[y0:y0 + hh] = np.maximum(cov[y0:y0 + hh], g[:hh])
+    cov = np.maximum(cov, _grow(cov) * 0.9)
     cov = blur(cov, 0.35)
     tone = np.zeros((h, w))
     if rng is not None:
@@ -278,6 +279,16 @@ def name_strip(text, font="brush_t", size=None, rng=None):
     v = 255 - (255 - np.clip(tone, 0, 90)) * np.clip(cov * 1.25, 0, 1)
     v[:2, :], v[-2:, :], v[:, :2], v[:, -2:] = 255, 255, 255, 255
     return v
+
+
+def _grow(cov):
+    """Thicken strokes by one pixel."""
+    out = cov.copy()
+    out[1:] = np.maximum(out[1:], cov[:-1])
+    out[:-1] = np.maximum(out[:-1], cov[1:])
+    out[:, 1:] = np.maximum(out[:, 1:], cov[:, :-1])
+    out[:, :-1] = np.maximum(out[:, :-1], cov[:, 1:])
+    return out
 
 
 def paper(shape, rng, base=236):
@@ -334,3 +345,16 @@ def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, o
     ctx.translate(-centre[0], -centre[1])
     draw(ctx)
     return read(surf)
+
+
+def ribbon(ctx, c, wv, v, a=1.0):
+    """Fill a band of widths wv along the dense centre line c."""
+    d = np.gradient(c, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    left = c + nrm * (wv[:, None] / 2)
+    right = c - nrm * (wv[:, None] / 2)
+    path(ctx, np.concatenate([left, right[::-1]]))
+    ctx.close_path()
+    grey(ctx, v, a)
+    ctx.fill()
