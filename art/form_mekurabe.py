@@ -10,20 +10,31 @@ from catalogue import BY_NAME
 # hold the eyeballs of eye2, which is drawn with its top-left at local (68, 347).
 EYE2_AT = (68, 347)
 HEAP = [
-    (101, 366, 1.0), (139, 362, 1.0), (176, 370, 0.95),
-    (84, 392, 1.05), (122, 392, 1.05), (160, 396, 1.0), (198, 394, 1.0),
-    (70, 420, 1.1), (108, 420, 1.1), (147, 422, 1.1), (186, 421, 1.05), (222, 418, 1.0),
+    (101, 366, 1.0, -0.12), (139, 362, 1.0, 0.10), (176, 371, 0.95, 0.2),
+    (86, 393, 1.05, 0.08), (122, 391, 1.05, -0.05), (158, 396, 1.0, 0.12), (195, 394, 1.0, -0.15),
+    (84, 421, 1.05, -0.1), (117, 420, 1.1, 0.06), (150, 423, 1.1, -0.04), (183, 421, 1.05, 0.1),
+    (214, 418, 1.0, -0.18),
 ]
 SOCKET_DX, SOCKET_DY = 8.0, -2.0
 EYE_R = 4.2
 
 
+def sockets(cx, cy, s, ang):
+    """Both socket centres of a heap skull, turned with it."""
+    c, n = math.cos(ang), math.sin(ang)
+    out = []
+    for side in (-1, 1):
+        dx, dy = side * SOCKET_DX * s, SOCKET_DY * s
+        out.append((cx + dx * c - dy * n, cy + dx * n + dy * c))
+    return out
+
+
 def eyeball_spots():
     """Eyeballs of eye2 in its own coordinates: (x, y, radius)."""
     out = []
-    for cx, cy, s in HEAP:
-        for side in (-1, 1):
-            out.append((cx + side * SOCKET_DX * s - EYE2_AT[0], cy + SOCKET_DY * s - EYE2_AT[1], EYE_R * s))
+    for cx, cy, s, ang in HEAP:
+        for x, y in sockets(cx, cy, s, ang):
+            out.append((x - EYE2_AT[0], y - EYE2_AT[1], EYE_R * s))
     return out
 
 
@@ -130,26 +141,39 @@ def eye2(rng):
 
 # ---------------------------------------------------------------- background
 
-def heap_skull(ctx, cx, cy, s, rng):
-    """A front-facing skull of the heap, sockets at (cx -+ 8s, cy - 2s)."""
-    w = 17 * s
-    outline = [(cx - w, cy - 4 * s), (cx - w * 0.8, cy - 15 * s), (cx, cy - 20 * s),
-               (cx + w * 0.8, cy - 15 * s), (cx + w, cy - 4 * s), (cx + w * 0.7, cy + 8 * s),
-               (cx + w * 0.45, cy + 16 * s), (cx, cy + 18 * s), (cx - w * 0.45, cy + 16 * s),
-               (cx - w * 0.7, cy + 8 * s)]
-    tone = 200 + rng.uniform(-15, 15)
+def heap_skull(ctx, cx, cy, s, rng, ang=0.0):
+    """A front-facing skull of the heap, sockets at (cx -+ 8s, cy - 2s), turned by ang."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(ang)
+    ctx.scale(s, s)
+    w = 17
+    outline = [(-w, -4), (-w * 0.85, -15), (0, -20.5), (w * 0.85, -15), (w, -4), (w * 0.72, 7),
+               (w * 0.45, 16), (0, 18), (-w * 0.45, 16), (-w * 0.72, 7)]
+    tone = 196 + rng.uniform(-18, 14)
     ink.blob(ctx, outline, tone)
-    ink.radial(ctx, cx - 4 * s, cy - 12 * s, 12 * s, 245, 230, 0.7, 0.0)
-    ink.radial(ctx, cx, cy + 14 * s, 14 * s, 110, 140, 0.6, 0.0)
+    ctx.save()
+    ink.path(ctx, ink.spline(outline, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    ink.radial(ctx, -5, -13, 12, 245, 230, 0.75, 0.0)
+    ink.radial(ctx, 0, 16, 15, 90, 130, 0.7, 0.0)
+    ink.radial(ctx, -w, 4, 9, 110, 140, 0.5, 0.0)
+    ink.radial(ctx, w, 4, 9, 110, 140, 0.5, 0.0)
+    if rng.random() < 0.5:
+        ink.line(ctx, [(-6, -19), (-3, -13), (-6, -8)], 0.7, 70, 0.8)
+    ctx.restore()
     for side in (-1, 1):
-        sx, sy = cx + side * SOCKET_DX * s, cy + SOCKET_DY * s
-        ink.ellipse(ctx, sx, sy, 6.6 * s, 6.0 * s, 70, 0.7)
-        ink.ellipse(ctx, sx, sy, 5.6 * s, 5.2 * s, 8)
-    ink.poly(ctx, [(cx - 2 * s, cy + 5 * s), (cx + 2 * s, cy + 5 * s), (cx, cy + 9 * s)], 25)
+        sx, sy = side * SOCKET_DX, SOCKET_DY
+        ink.ellipse(ctx, sx, sy, 6.8, 6.2, 80, 0.65)
+        ink.ellipse(ctx, sx, sy, 5.7, 5.3, 8)
+        ink.brush(ctx, [(sx - 6, sy - 5), (sx, sy - 7.2), (sx + 6, sy - 5)], 1.6, 35, 0.9)
+    ink.poly(ctx, [(-2, 5), (2, 5), (0, 9)], 25)
+    ink.brush(ctx, [(-7, 10.5), (0, 11.5), (7, 10.5)], 1.1, 40)
     for k in range(-3, 4):
-        x = cx + k * 2.6 * s
-        ink.line(ctx, [(x, cy + 11 * s), (x, cy + 15 * s)], 0.8, 50, 0.9, smooth=False)
-    ink.brush(ctx, outline + [outline[0]], 1.6, 25, 1.0, closed=True)
+        ink.line(ctx, [(k * 2.5, 11), (k * 2.4, 15)], 0.7, 50, 0.9, smooth=False)
+    ink.brush(ctx, outline + [outline[0]], 1.5, 20, 1.0, closed=True)
+    ctx.restore()
 
 
 def background(rng):
@@ -180,23 +204,40 @@ def background(rng):
     for x in (214, 300, 395):
         ink.brush(ctx, [(x, 326), (x, 352)], 5, 40, taper=(0.02, 0.2))
     # the tree: trunk from the lower middle, leafy crown over the roof
-    ink.brush(ctx, [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)], 16, 45, taper=(0.05, 0.5))
-    ink.brush(ctx, [(176, 200), (220, 160), (262, 130)], 7, 50)
-    ink.brush(ctx, [(172, 150), (140, 120), (128, 100)], 6, 55)
-    ink.brush(ctx, [(182, 110), (240, 70), (300, 52)], 6, 55)
-    for _ in range(70):
-        cx, cy = rng.uniform(130, 400), rng.uniform(10, 140)
-        if cx < 150 and cy < 125:
-            continue
-        r = rng.uniform(9, 20)
-        ink.ellipse(ctx, cx, cy, r, r * 0.7, rng.uniform(40, 130), rng.uniform(0.25, 0.5),
-                    angle=rng.uniform(0, 3))
-    for _ in range(160):
-        cx, cy = rng.uniform(135, 410), rng.uniform(5, 150)
-        if cx < 150 and cy < 125:
-            continue
-        a = rng.uniform(0, math.pi)
-        ink.brush(ctx, [(cx, cy), (cx + 6 * math.cos(a), cy + 6 * math.sin(a))], 3.2, rng.uniform(10, 60))
+    trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
+    ink.brush(ctx, trunk, 17, 40, taper=(0.05, 0.5))
+    ink.brush(ctx, [(x + 3, y) for x, y in trunk[:4]], 6, 110, 0.7, taper=(0.1, 0.4))
+    for y in range(140, 325, 13):
+        x = 176 + 4 * math.sin(y / 30)
+        ink.line(ctx, [(x - 6, y), (x - 1, y + 3), (x + 5, y + 1)], 1.0, 15, 0.8)
+    for pts, wd in (([(176, 200), (220, 160), (262, 130), (300, 118)], 8),
+                    ([(172, 150), (150, 124), (136, 112)], 6),
+                    ([(182, 110), (240, 70), (300, 52), (350, 46)], 7),
+                    ([(225, 155), (250, 100), (262, 60)], 4), ([(190, 72), (205, 30), (210, 8)], 5)):
+        ink.brush(ctx, pts, wd, 45)
+    g0, a0 = ink.read(surf)
+    v = ink.over(v, g0, a0)
+    # the crown: soft washes first, then clusters of leaf dabs
+    surf, ctx = ink.layer(w, h)
+    clusters = [(160, 115, 26), (205, 90, 34), (250, 60, 36), (300, 40, 34), (350, 70, 36),
+                (395, 40, 30), (230, 125, 28), (280, 110, 30), (330, 120, 26), (175, 40, 22),
+                (215, 20, 26), (390, 120, 24)]
+    for cx, cy, r in clusters:
+        ink.ellipse(ctx, cx, cy, r * 1.1, r * 0.75, 120, 0.55)
+    g1, a1 = ink.read(surf)
+    a1 = ink.blur(a1, 5.0) * 0.7
+    v = ink.over(v, 140 + 0 * g1, a1)
+    surf, ctx = ink.layer(w, h)
+    for cx, cy, r in clusters:
+        for _ in range(int(r * 1.8)):
+            ang = rng.uniform(0, 2 * math.pi)
+            rr = r * math.sqrt(rng.uniform(0, 1))
+            x, y = cx + rr * math.cos(ang) * 1.1, cy + rr * math.sin(ang) * 0.75
+            a = rng.uniform(-0.6, 0.6) + (0.5 if y > cy else -0.3)
+            tone = 20 + 70 * (y - cy + r) / (2 * r) + rng.uniform(-15, 15)
+            ln = rng.uniform(4, 7)
+            ink.brush(ctx, [(x, y), (x + ln * math.cos(a), y + ln * math.sin(a))], rng.uniform(2.2, 3.6),
+                      max(0, tone), rng.uniform(0.7, 0.95))
     # ground and grass
     ink.blob(ctx, [(0, 420), (60, 410), (130, 440), (260, 430), (422, 400), (422, 468), (0, 468)], 190, 0.6)
     for _ in range(60):
@@ -204,10 +245,12 @@ def background(rng):
         ink.brush(ctx, [(x, y), (x + rng.uniform(-4, 4), y - rng.uniform(6, 14))], 1.6, 60, 0.8)
     # the heap of skulls, back rows first
     ink.blob(ctx, [(40, 468), (48, 420), (80, 360), (140, 345), (200, 362), (246, 410), (255, 468)], 60, 0.8)
-    for cx, cy, s in sorted(HEAP, key=lambda t: t[1]):
-        heap_skull(ctx, cx, cy, s, rng)
-    for x in np.arange(50, 250, 30):
-        heap_skull(ctx, x + rng.uniform(-4, 4), 452 + rng.uniform(-3, 3), 1.1, rng)
+    for cx, cy, s, ang in sorted(HEAP, key=lambda t: t[1]):
+        heap_skull(ctx, cx, cy, s, rng, ang)
+    for x in np.arange(52, 250, 31):
+        heap_skull(ctx, x + rng.uniform(-4, 4), 452 + rng.uniform(-3, 3), 1.1, rng, rng.uniform(-0.25, 0.25))
+    # shadow gathering between the lowest skulls
+    ink.brush(ctx, [(44, 466), (150, 470), (252, 466)], 10, 20, 0.7)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
     v = ink.grain(v, rng)

@@ -160,21 +160,27 @@ def radial(ctx, cx, cy, r, v_in, v_out, a_in=1.0, a_out=0.0):
 
 # ---------------------------------------------------------------- numpy helpers
 
-def blur(a, sigma):
+def _blur1(a, sigma, axis):
     if sigma <= 0:
         return a
     r = int(3 * sigma) + 1
     x = np.arange(-r, r + 1)
     k = np.exp(-x * x / (2 * sigma * sigma))
     k /= k.sum()
-    p = np.pad(a, ((r, r), (0, 0)), mode="edge")
-    a = sum(k[i] * p[i:i + a.shape[0]] for i in range(2 * r + 1))
+    if axis == 0:
+        p = np.pad(a, ((r, r), (0, 0)), mode="edge")
+        return sum(k[i] * p[i:i + a.shape[0]] for i in range(2 * r + 1))
     p = np.pad(a, ((0, 0), (r, r)), mode="edge")
     return sum(k[i] * p[:, i:i + a.shape[1]] for i in range(2 * r + 1))
 
 
-def smooth_noise(shape, rng, sigma):
-    n = blur(rng.standard_normal(shape), sigma)
+def blur(a, sigma, sigma_x=None):
+    """Gaussian blur; a second sigma makes it longer across than down."""
+    return _blur1(_blur1(a, sigma, 0), sigma if sigma_x is None else sigma_x, 1)
+
+
+def smooth_noise(shape, rng, sigma, sigma_x=None):
+    n = blur(rng.standard_normal(shape), sigma, sigma_x)
     return n / (n.std() + 1e-9)
 
 
@@ -296,13 +302,14 @@ def paper(shape, rng, base=236):
     return base + 6 * smooth_noise(shape, rng, 25)
 
 
-GRAIN = 10.0
+GRAIN = 12.0
 
 
 def grain(v, rng, amp=None):
-    """Fibre of the paper showing through paper and ink alike."""
+    """Fibre of the paper showing through paper and ink alike: fine streaks
+    that run across, and a little speckle."""
     amp = GRAIN if amp is None else amp
-    n = 0.65 * smooth_noise(v.shape, rng, 0.7) + 0.35 * smooth_noise(v.shape, rng, 2.0)
+    n = 0.75 * smooth_noise(v.shape, rng, 0.5, 2.2) + 0.45 * smooth_noise(v.shape, rng, 0.6)
     return v + amp * n * (0.35 + 0.65 * np.clip(v / 255.0, 0, 1))
 
 
