@@ -183,9 +183,16 @@ def background(rng):
     # distant hills in pale wash
     ink.blob(ctx, [(0, 250), (60, 215), (120, 230), (200, 205), (260, 225), (260, 300), (0, 300)], 205, 0.5)
     # the house: roof eaves, posts, shoji screens and the veranda
-    ink.poly(ctx, [(215, 150), (422, 120), (422, 160), (225, 178)], 70, 0.9)
-    ink.brush(ctx, [(205, 152), (310, 136), (422, 118)], 4, 20)
-    ink.brush(ctx, [(220, 178), (320, 166), (422, 156)], 3, 30)
+    ink.poly(ctx, [(215, 150), (422, 120), (422, 160), (225, 178)], 80, 0.95)
+    for k in range(1, 5):  # rows of roof tiles
+        t = k / 5
+        ink.line(ctx, [(215 + 10 * t, 150 + 28 * t), (422, 120 + 40 * t)], 1.0, 30, 0.8, smooth=False)
+    for x in np.arange(222, 422, 7):
+        yt = 150 - (x - 215) * 30 / 207
+        ink.line(ctx, [(x, yt + 2), (x + 2, yt + 26)], 1.6, 125, 0.5, smooth=False)
+    ink.brush(ctx, [(205, 152), (310, 136), (422, 118)], 5, 15)
+    ink.brush(ctx, [(220, 178), (320, 166), (422, 156)], 3, 25)
+    ink.poly(ctx, [(228, 178), (422, 160), (422, 170), (230, 186)], 60, 0.6)  # shadow under the eaves
     for x in (236, 330, 410):
         ink.brush(ctx, [(x, 172), (x + 1, 240), (x, 312)], 6, 35, taper=(0.02, 0.05))
     for x0, x1 in ((240, 326), (334, 406)):
@@ -196,6 +203,13 @@ def background(rng):
         for y in range(192, 290, 16):
             ink.line(ctx, [(x0, y), (x1, y - 2)], 0.9, 130, 0.9, smooth=False)
         ink.poly(ctx, [(x0, 266), (x1, 264), (x1, 291), (x0, 292)], 150, 0.8)
+    # a bamboo blind let half down over the left bay
+    ink.poly(ctx, [(240, 180), (326, 176), (326, 232), (240, 236)], 168, 0.9)
+    for y in np.arange(182, 235, 2.5):
+        ink.line(ctx, [(240, y), (326, y - 4)], 0.6, 110, 0.6, smooth=False)
+    ink.brush(ctx, [(240, 236), (326, 232)], 2.4, 40, taper=(0.02, 0.02))
+    for x in (262, 304):
+        ink.line(ctx, [(x, 180), (x, 238)], 0.9, 50, 0.9, smooth=False)
     ink.poly(ctx, [(200, 300), (422, 294), (422, 320), (196, 326)], 168)
     for k in range(6):
         y = 302 + 4 * k
@@ -203,6 +217,22 @@ def background(rng):
     ink.brush(ctx, [(196, 326), (422, 320)], 3, 25, taper=(0.02, 0.02))
     for x in (214, 300, 395):
         ink.brush(ctx, [(x, 326), (x, 352)], 5, 40, taper=(0.02, 0.2))
+    ink.poly(ctx, [(196, 326), (422, 320), (422, 336), (200, 344)], 60, 0.35)  # dark under the boards
+    # a stepping stone before the veranda, and a stone lantern
+    ink.ellipse(ctx, 262, 352, 26, 8, 150)
+    ink.ellipse(ctx, 262, 350, 24, 6, 190, 0.8)
+    ink.ellipse(ctx, 262, 352, 26, 8, 30, stroke=1.4)
+    lx = 352
+    ink.poly(ctx, [(lx - 8, 410), (lx + 8, 410), (lx + 6, 372), (lx - 6, 372)], 150)
+    ink.poly(ctx, [(lx - 14, 372), (lx + 14, 372), (lx + 12, 352), (lx - 12, 352)], 175)
+    ink.poly(ctx, [(lx - 6, 368), (lx + 6, 368), (lx + 6, 356), (lx - 6, 356)], 30)
+    ink.poly(ctx, [(lx - 22, 352), (lx, 336), (lx + 22, 352)], 120)
+    ink.ellipse(ctx, lx, 334, 3, 3, 90)
+    ink.poly(ctx, [(lx - 16, 416), (lx + 16, 416), (lx + 12, 408), (lx - 12, 408)], 130)
+    for pts in ([(lx - 8, 410), (lx - 6, 372)], [(lx + 8, 410), (lx + 6, 372)], [(lx - 22, 352), (lx, 336), (lx + 22, 352), (lx - 22, 352)],
+                [(lx - 14, 372), (lx - 12, 352)], [(lx + 14, 372), (lx + 12, 352)], [(lx - 14, 372), (lx + 14, 372)],
+                [(lx - 16, 416), (lx + 16, 416)]):
+        ink.line(ctx, pts, 1.3, 25, smooth=False)
     # the tree: trunk from the lower middle, leafy crown over the roof
     trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
     ink.brush(ctx, trunk, 17, 40, taper=(0.05, 0.5))
@@ -223,13 +253,13 @@ def background(rng):
                 (395, 40, 30), (230, 125, 28), (280, 110, 30), (330, 120, 26), (175, 40, 22),
                 (215, 20, 26), (390, 120, 24)]
     for cx, cy, r in clusters:
-        ink.ellipse(ctx, cx, cy, r * 1.1, r * 0.75, 120, 0.55)
+        ink.ellipse(ctx, cx, cy, r * 1.1, r * 0.75, 120, 0.9)
     g1, a1 = ink.read(surf)
-    a1 = ink.blur(a1, 5.0) * 0.7
+    a1 = ink.blur(a1, 5.0) * 0.75
     v = ink.over(v, 140 + 0 * g1, a1)
     surf, ctx = ink.layer(w, h)
     for cx, cy, r in clusters:
-        for _ in range(int(r * 1.8)):
+        for _ in range(int(r * 2.4)):
             ang = rng.uniform(0, 2 * math.pi)
             rr = r * math.sqrt(rng.uniform(0, 1))
             x, y = cx + rr * math.cos(ang) * 1.1, cy + rr * math.sin(ang) * 0.75

@@ -175,34 +175,73 @@ def background(rng):
         ink.brush(ctx, [(x, 250), (x - 4, 330)], 3, 40, taper=(0.02, 0.02))
     ink.brush(ctx, [(30, 330), (92, 330)], 4, 40, taper=(0.05, 0.05))
     # small chest of drawers
-    ink.poly(ctx, [(372, 250), (430, 250), (430, 330), (372, 330)], 120)
+    ink.poly(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)], 120)
+    ink.radial(ctx, 320, 270, 40, 150, 120, 0.6, 0.0)
     for y in (270, 290, 310):
-        ink.line(ctx, [(372, y), (430, y)], 1.2, 30, smooth=False)
-        ink.ellipse(ctx, 401, y - 10, 3, 2, 220)
-    ink.poly(ctx, [(372, 250), (430, 250), (430, 330), (372, 330)], 20, 0.0)
-    ink.brush(ctx, [(372, 250), (430, 250), (430, 330), (372, 330), (372, 250)], 2, 25, closed=True)
-    # the woman lying on the floor, her kimono fanning out towards the viewer
-    body = [(118, 372), (130, 362), (160, 360), (200, 363), (228, 372), (262, 400), (330, 430),
-            (380, 470), (300, 486), (180, 486), (120, 470), (104, 420)]
-    ink.blob(ctx, body, 80)
+        ink.line(ctx, [(300, y), (358, y)], 1.2, 30, smooth=False)
+        ink.ellipse(ctx, 329, y - 10, 3, 2, 220)
+        ink.ellipse(ctx, 329, y - 10, 3, 2, 20, stroke=0.8)
+    ink.line(ctx, [(300, 250), (358, 250), (358, 330), (300, 330), (300, 250)], 2, 25, smooth=False)
+    # the bedding she lies on, and the empty pillow
+    futon = [(62, 350), (300, 334), (436, 474), (40, 474)]
+    ink.poly(ctx, futon, 232)
+    ink.line(ctx, futon + [futon[0]], 2, 60, smooth=False)
+    ink.line(ctx, [(70, 358), (296, 342), (424, 474)], 4, 170, 0.7, smooth=False)
+    ink.poly(ctx, [(86, 344), (118, 341), (120, 352), (88, 356)], 70)
+    ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
+    ink.line(ctx, [(86, 344), (118, 341), (120, 352), (88, 356), (86, 344)], 1.2, 20, smooth=False)
+    ink.line(ctx, [(88, 338), (116, 335), (118, 341)], 1.0, 40, smooth=False)
+    # the woman, lying along the bedding, head end at the neck cut (142, 368)
+    base = np.array([142.0, 368.0])
+    u = np.array([0.77, 0.64])
+    n = np.array([-0.64, 0.77])
+
+    def at(pts):
+        return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
+
+    sleeve_l = at([(6, -26), (26, -60), (62, -74), (84, -58), (70, -40), (40, -28)])
+    sleeve_r = at([(6, 26), (34, 46), (92, 54), (100, 36), (60, 30)])
+    robe = at([(0, -26), (10, -30), (60, -30), (120, -32), (190, -44), (230, -30), (236, 20),
+               (200, 44), (120, 36), (60, 32), (10, 30), (0, 26)])
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.blob(ctx, shape, 70)
     ctx.save()
-    ink.path(ctx, ink.spline(body, closed=True))
-    ctx.close_path()
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.path(ctx, ink.spline(shape, closed=True))
+        ctx.close_path()
     ctx.clip()
-    for _ in range(40):  # the kimono's pattern: pale flowers
-        cx, cy = rng.uniform(100, 380), rng.uniform(370, 480)
-        r = rng.uniform(4, 7)
+    for _ in range(70):  # the kimono's pattern: pale plum flowers
+        p = base + rng.uniform(-10, 240) * u + rng.uniform(-75, 55) * n
+        r = rng.uniform(3.5, 6)
         for i in range(5):
-            a = 2 * math.pi * i / 5 + cx
-            ink.ellipse(ctx, cx + r * 0.7 * math.cos(a), cy + r * 0.7 * math.sin(a), r * 0.5, r * 0.5, 200, 0.85)
-        ink.ellipse(ctx, cx, cy, r * 0.3, r * 0.3, 40)
-    ink.brush(ctx, [(120, 420), (200, 410), (300, 440), (360, 470)], 14, 190, 0.9)  # obi sash
-    ink.brush(ctx, [(150, 364), (170, 400), (200, 470)], 2, 30)
-    ink.brush(ctx, [(130, 364), (155, 380), (170, 400)], 5, 235)  # white under-collar
+            ang = 2 * math.pi * i / 5 + p[0]
+            ink.ellipse(ctx, p[0] + r * 0.7 * math.cos(ang), p[1] + r * 0.7 * math.sin(ang), r * 0.5, r * 0.5,
+                        205, 0.85)
+        ink.ellipse(ctx, p[0], p[1], r * 0.3, r * 0.3, 35)
+    for k in range(8):  # folds
+        c0 = -28 + 8 * k
+        ink.line(ctx, at([(30, c0), (120, c0 * 1.1), (220, c0 * 1.3)]), 1.2, 30, 0.6)
     ctx.restore()
-    ink.brush(ctx, body + [body[0]], 2, 20, closed=True)
+    obi = at([(82, -33), (104, -34), (104, 37), (82, 35)])
+    ink.poly(ctx, obi, 190)
+    for k in range(5):
+        ink.line(ctx, at([(84 + 4 * k, -33), (84 + 4 * k, 35)]), 0.8, 120, 0.8, smooth=False)
+    ink.line(ctx, obi + [obi[0]], 1.4, 30, smooth=False)
+    # collar crossing left over right, white under-collar
+    ink.brush(ctx, at([(-2, -14), (24, -4), (52, 6)]), 5, 235)
+    ink.brush(ctx, at([(-2, 14), (22, 4), (40, -2)]), 5, 225)
+    ink.line(ctx, at([(-2, -14), (24, -4), (52, 6)]), 1.0, 30)
+    # hands coming from the sleeves
+    for c_h, a_h in ((-66, 74), (50, 100)):
+        p = base + a_h * u + c_h * n
+        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 222, angle=0.7)
+        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 40, angle=0.7, stroke=0.9)
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.brush(ctx, shape + [shape[0]], 1.8, 15, closed=True)
     # the cut of her neck, where the flying neck grows from
-    ink.ellipse(ctx, 142, 370, 6, 3, 60)
+    ink.ellipse(ctx, 142, 368, 7, 4, 200)
+    ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)
+    ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
     v = ink.grain(v, rng)
