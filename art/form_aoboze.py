@@ -172,16 +172,48 @@ def background(rng):
     w, h = 450, 480
     v = ink.paper((h, w), rng)
     surf, ctx = ink.layer(w, h)
-    # far hills
+    # evening: a pale moon, far hills with pines in the mist
+    ink.ellipse(ctx, 282, 48, 19, 19, 212, 0.9)
+    ink.ellipse(ctx, 289, 44, 17, 17, 238, 1.0)
     ink.blob(ctx, [(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)], 200, 0.45)
+    for k in range(9):
+        x = 250 + k * 22 + rng.uniform(-6, 6)
+        yb = 262 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
+        ink.line(ctx, [(x, yb + 22), (x, yb - 18)], 1.4, 150, 0.6, smooth=False)
+        for j in range(4):
+            ww = 10 - 2 * j
+            ink.ellipse(ctx, x, yb - 6 * j, ww, 3, 160, 0.55)
     # the hut: thatched roof, walls, door, lantern under the eaves
     roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
     ink.poly(ctx, roof, 110, 0.95)
+    ctx.save()
+    ink.path(ctx, roof)
+    ctx.close_path()
+    ctx.clip()
     for k in range(60):
         x0 = rng.uniform(0, 250)
         y0 = rng.uniform(90, 205)
         ink.brush(ctx, [(x0, y0), (x0 + rng.uniform(-3, 3), y0 + rng.uniform(8, 18))], 1.6,
                   rng.uniform(20, 70), 0.8)
+    ctx.restore()
+    ctx.save()
+    ink.path(ctx, roof)
+    ctx.close_path()
+    ctx.clip()
+    for row in range(7):  # layered thatch, darker towards the eaves
+        yb = 110 + row * 15
+        for k in range(40):
+            x0 = rng.uniform(0, 250)
+            top = 95 + abs(x0 - 110) * 0.35 if x0 < 110 else 95 + (x0 - 110) * 0.75 * 0.95
+            y0 = max(yb + rng.uniform(-4, 4), top)
+            if y0 > 204:
+                continue
+            ink.line(ctx, [(x0, y0), (x0 + rng.uniform(-1.5, 1.5), min(y0 + rng.uniform(6, 12), 205))],
+                     rng.uniform(0.6, 1.2), 40 + 6 * (6 - row), 0.7, smooth=False)
+        ink.line(ctx, [(max(0, 110 - (yb - 95) / 0.35 * 0.9), yb + 3), (min(250, 110 + (yb - 95) / 0.75), yb + 3)],
+                 1.0, 60, 0.35, smooth=False)
+    ctx.restore()
+    ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 35, 0.8)
     ink.brush(ctx, [(-10, 207), (120, 212), (262, 202)], 5, 15)
     ink.brush(ctx, [(40, 95), (110, 58), (175, 95)], 6, 20)
     ink.poly(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)], 205)
@@ -191,6 +223,18 @@ def background(rng):
     for y in range(240, 338, 12):
         ink.line(ctx, [(142, y), (203, y)], 0.8, 100, 0.8, smooth=False)
     ink.brush(ctx, [(18, 342), (228, 340)], 3, 30)
+    # a lattice window, and bushes along the foot of the wall
+    ink.poly(ctx, [(40, 246), (100, 246), (100, 292), (40, 292)], 70)
+    for x in range(44, 100, 7):
+        ink.line(ctx, [(x, 246), (x, 292)], 1.6, 200, 0.9, smooth=False)
+    for y in (262, 278):
+        ink.line(ctx, [(40, y), (100, y)], 1.4, 200, 0.9, smooth=False)
+    ink.line(ctx, [(40, 246), (100, 246), (100, 292), (40, 292), (40, 246)], 1.6, 25, smooth=False)
+    for cx in (12, 48, 250, 272):
+        for k in range(14):
+            x = cx + rng.uniform(-14, 14)
+            y = 336 + rng.uniform(-12, 6)
+            ink.brush(ctx, [(x, y + 8), (x + rng.uniform(-5, 5), y - 4)], 3.2, rng.uniform(30, 90), 0.85)
     # lantern
     ink.line(ctx, [(238, 208), (238, 222)], 1.2, 30, smooth=False)
     ink.blob(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)], 240)

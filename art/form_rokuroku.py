@@ -129,17 +129,29 @@ def background(rng):
     w, h = 440, 480
     v = ink.paper((h, w), rng, base=232)
     surf, ctx = ink.layer(w, h)
-    # back wall and the line of the floor
-    ink.poly(ctx, [(0, 0), (440, 0), (440, 300), (0, 300)], 222, 0.6)
-    ink.brush(ctx, [(0, 300), (440, 296)], 3, 40, taper=(0.02, 0.02))
+    # back wall: an earthen wall in mottled wash between wooden pillars
+    ink.poly(ctx, [(0, 0), (440, 0), (440, 300), (0, 300)], 205, 0.55)
+    g0, a0 = ink.read(surf)
+    v = ink.over(v, g0, a0)
+    v = v - 10 * ink.smooth_noise(v.shape, rng, 6.0) * (np.arange(h)[:, None] < 300)
+    surf, ctx = ink.layer(w, h)
     for x in (150, 330):
-        ink.brush(ctx, [(x, 0), (x, 300)], 5, 60, taper=(0.01, 0.01))
-    ink.brush(ctx, [(0, 40), (440, 38)], 3, 70, taper=(0.01, 0.01))
-    # tatami floor
-    ink.poly(ctx, [(0, 300), (440, 296), (440, 480), (0, 480)], 200, 0.8)
-    for k in range(9):
-        ink.line(ctx, [(-40 + k * 70, 480), (40 + k * 50, 300)], 0.9, 130, 0.7, smooth=False)
-    ink.brush(ctx, [(0, 372), (440, 366)], 2.2, 90, taper=(0.02, 0.02))
+        ink.poly(ctx, [(x - 5, 0), (x + 5, 0), (x + 5, 300), (x - 5, 300)], 120)
+        for k in range(4):
+            ink.line(ctx, [(x - 3 + 2 * k, 0), (x - 3 + 2 * k + rng.uniform(-1, 1), 300)], 0.6, 70, 0.7)
+        ink.line(ctx, [(x - 5, 0), (x - 5, 300)], 1.4, 25, smooth=False)
+        ink.line(ctx, [(x + 5, 0), (x + 5, 300)], 1.4, 25, smooth=False)
+    ink.poly(ctx, [(0, 34), (440, 32), (440, 42), (0, 44)], 120)   # the lintel
+    ink.line(ctx, [(0, 34), (440, 32)], 1.4, 25, smooth=False)
+    ink.line(ctx, [(0, 44), (440, 42)], 1.4, 25, smooth=False)
+    # tatami floor with its dark cloth borders
+    ink.poly(ctx, [(0, 300), (440, 296), (440, 480), (0, 480)], 196, 0.85)
+    for k in range(60):
+        y = 300 + (k / 60) ** 1.3 * 180
+        ink.line(ctx, [(0, y), (440, y - 2)], 0.6, 160, 0.6, smooth=False)
+    for pts in ([(0, 300), (440, 296)], [(0, 372), (440, 366)], [(-40, 480), (60, 300)], [(230, 480), (250, 298)],
+                [(470, 480), (420, 296)]):
+        ink.line(ctx, pts, 3.2, 45, 0.9, smooth=False)
     # a paper window, bright, where the name strip comes down
     ink.poly(ctx, [(34, 8), (116, 8), (116, 158), (34, 158)], 60)
     ink.poly(ctx, [(40, 14), (110, 14), (110, 152), (40, 152)], 250)
@@ -156,17 +168,33 @@ def background(rng):
         ink.poly(ctx, [(a, y0 + off), (b, y0 + 6 - off), (b, y1 + 6 - off), (a, y1 + off)], 214 - 10 * (i % 2))
         ink.line(ctx, [(a, y0 + off), (a, y1 + off)], 1.6, 40, smooth=False)
     ink.line(ctx, [(x1, y0), (x1, y1)], 1.6, 40, smooth=False)
-    ink.brush(ctx, [(180, 260), (210, 220), (230, 190), (270, 175)], 5, 60)
-    for cx, cy in ((230, 175), (262, 168), (205, 205), (290, 180)):
-        ink.ellipse(ctx, cx, cy, 16, 6, 70, 0.7)
-    for k in range(4):
-        yb = 270 + 10 * k
-        ink.line(ctx, [(165, yb), (200, yb - 8), (240, yb), (280, yb - 8), (320, yb), (355, yb - 8)], 1.2, 90, 0.8)
+    # on the screen: an old pine over waves
+    ink.brush(ctx, [(172, 300), (186, 262), (206, 232), (236, 204), (282, 186), (330, 180)], 8, 40,
+              taper=(0.05, 0.5))
+    ink.brush(ctx, [(206, 232), (196, 200), (204, 170)], 4, 45)
+    ink.brush(ctx, [(256, 194), (276, 160), (300, 150)], 4, 45)
+    for cx, cy, r in ((204, 166, 16), (236, 196, 18), (298, 148, 18), (330, 176, 16), (272, 182, 14),
+                      (186, 230, 12)):
+        ink.ellipse(ctx, cx, cy, r, r * 0.42, 95, 0.75)
+        for k in range(int(r * 1.6)):
+            t = (k + 0.5) / int(r * 1.6)
+            x = cx - r + 2 * r * t
+            ink.line(ctx, [(x, cy - r * 0.42 * 0.8), (x + rng.uniform(-2, 2), cy + r * 0.1)], 0.6, 30, 0.8,
+                     smooth=False)
+    for k in range(5):
+        yb = 262 + 9 * k
+        pts = [(163 + 12 * j, yb + 4 * math.sin(j * 1.3 + k)) for j in range(17)]
+        ink.line(ctx, pts, 1.1, 70 + 10 * k, 0.85)
+        for j in range(0, 16, 4):
+            cx, cy = pts[j][0] + 6, pts[j][1] - 2
+            ink.line(ctx, [(cx - 4, cy + 2), (cx, cy - 2), (cx + 4, cy), (cx + 2, cy + 2)], 0.9, 70, 0.8)
     ink.brush(ctx, [(x0, y0), (x1, y0 + 2)], 3, 20, taper=(0.01, 0.01))
     ink.brush(ctx, [(x0, y1), (x1, y1 + 2)], 3, 20, taper=(0.01, 0.01))
     # lamp stand with its paper shade, glowing
-    ink.radial(ctx, 60, 210, 70, 255, 240, 0.6, 0.0)
-    ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 246)
+    ink.radial(ctx, 61, 215, 80, 255, 245, 0.75, 0.0)
+    ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 50)
+    ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 250)
+    ink.radial(ctx, 61, 222, 24, 255, 235, 1.0, 0.0)
     for x in (40, 61, 82):
         ink.line(ctx, [(x, 180), (x, 250)], 1.4, 50, smooth=False)
     for y in (180, 215, 250):
