@@ -91,28 +91,23 @@ def draw_skull(ctx, rng):
                     (10, 40), (3, 27)], 2.4, 5, 1.0)
 
 
+# Turn of each pose, degrees counter-clockwise: chosen so the skull fills each
+# catalogue box at one size, the last pose nearly upright again.
+POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
+POSE_SCALE = 0.955
+
+
 def skull_pose(k, rng):
-    """Pose k of the counter-clockwise turn, fitted into its catalogue box."""
+    """Pose k of the counter-clockwise turn, centred in its catalogue box."""
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
     w, h = e.w, e.h
     if k == 0:
         surf, ctx = ink.layer(w, h)
         draw_skull(ctx, rng)
         return ink.read(surf)
-    angle = -2 * math.pi * k / 7  # negative: counter-clockwise on screen
-    pts = np.array(SKULL, dtype=float) - (38, 25)
-    c, s = math.cos(angle), math.sin(angle)
-    rot = pts @ np.array([[c, s], [-s, c]])
-    bw, bh = np.ptp(rot[:, 0]) + 3, np.ptp(rot[:, 1]) + 3
-    sc = min(1.0, w / bw, h / bh)
-    mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
-    surf, ctx = ink.layer(w, h)
-    ctx.translate(w / 2 - mid[0], h / 2 - mid[1])
-    ctx.scale(sc, sc)
-    ctx.rotate(angle)
-    ctx.translate(-38, -25)
-    draw_skull(ctx, rng)
-    return ink.read(surf)
+    angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
+    return ink.fit_rotated(w, h, SKULL, angle, lambda c: draw_skull(c, rng), (38, 25),
+                           max_scale=POSE_SCALE, margin=1.5)
 
 
 def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=238):
