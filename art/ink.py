@@ -12,16 +12,25 @@ from PIL import Image, ImageDraw, ImageFont
 from bmp import LEVELS
 
 FONTS = {
-    "brush": "/usr/share/fonts/truetype/kouzan-mouhitsu/KouzanBrushFontSousyo.ttf",
     "brush_t": "/usr/share/fonts/truetype/aoyagi-kouzan-t/AoyagiKouzanT.ttf",
     "serif_bold": "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc",
     "serif": "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
-    "mincho": "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf",
     "sans": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "sans_bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "sans_bold_oblique": "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
-    "serif_latin": "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
 }
+FONT_PACKAGES = {
+    "brush_t": "fonts-aoyagi-kouzan-t", "serif_bold": "fonts-noto-cjk", "serif": "fonts-noto-cjk",
+    "sans": "fonts-dejavu-core", "sans_bold": "fonts-dejavu-core", "sans_bold_oblique": "fonts-dejavu-extra",
+}
+
+
+def missing_fonts():
+    """(font file, Debian package) for every font that is not installed."""
+    import os
+    return [(f, FONT_PACKAGES[k]) for k, f in FONTS.items() if not os.path.exists(f)]
+
+
 NOTO_JP = 0  # face index of Japanese in the Noto CJK collections
 
 
