@@ -94,14 +94,14 @@ def _framed(v):
 
 
 def url():
-    cov = ink.text_layer(372, 18, "https://www.yokai1.example/", "sans_bold", 13, xy=(186, 9),
-                         anchor="mm", aa=False)
+    cov = ink.text_layer(372, 18, "https://www.yokai1.example/", "sans_bold", 14, xy=(186, 9),
+                         aa=False, tracking=1)
     return _framed(cov * 255)
 
 
 def brand():
-    cov = ink.text_layer(362, 29, "YOKAI1 PROJECT", "sans_bold_oblique", 22, xy=(181, 15),
-                         anchor="mm", aa=False)
+    cov = ink.text_layer(362, 29, "YOKAI1 PROJECT", "sans_bold_oblique", 24, xy=(181, 15),
+                         aa=False, tracking=6)
     return _framed(cov * 255)
 
 

@@ -194,7 +194,7 @@ def smooth_noise(shape, rng, sigma, sigma_x=None):
 
 
 def text_layer(w, h, text, font, size, xy=(0, 0), vertical=False, spacing=0, index=NOTO_JP, anchor="la",
-               aa=True):
+               aa=True, tracking=0):
     """Text coverage 0..1 set with a real font (PIL/FreeType)."""
     img = Image.new("L", (w, h), 0)
     d = ImageDraw.Draw(img)
@@ -206,6 +206,14 @@ def text_layer(w, h, text, font, size, xy=(0, 0), vertical=False, spacing=0, ind
         for ch in text:
             d.text((x, y), ch, fill=255, font=f, anchor="ma")
             y += size + spacing
+    elif tracking:
+        # letter-spaced line, centred on xy
+        widths = [f.getlength(ch) for ch in text]
+        total = sum(widths) + tracking * (len(text) - 1)
+        x = xy[0] - total / 2
+        for ch, cw in zip(text, widths):
+            d.text((round(x), xy[1]), ch, fill=255, font=f, anchor="lm")
+            x += cw + tracking
     else:
         d.text(xy, text, fill=255, font=f, anchor=anchor)
     return np.asarray(img, dtype=np.float64) / 255.0
