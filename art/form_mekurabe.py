@@ -61,6 +61,18 @@ def draw_skull(ctx, rng):
     ink.radial(ctx, 37, 31, 10, 120, 160, 0.7, 0.0)      # hollow of the temple
     ink.brush(ctx, [(8, 34), (20, 39), (34, 37)], 4.5, 135, 0.55)
     ink.brush(ctx, [(20, 3), (36, 2), (50, 5)], 2.5, 250, 0.7)
+    # hatching in the shadow along the base of the vault
+    ctx.save()
+    ctx.save()
+    ctx.translate(18, 40)
+    ctx.scale(26, 11)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+    ctx.clip()
+    for k in range(-10, 30):
+        x = k * 2.6
+        ink.line(ctx, [(x, 50), (x + 18, 26)], 0.6, 50, 0.55, smooth=False)
+    ctx.restore()
     # sutures, wandering over the vault
     ink.line(ctx, [(9, 17), (15, 15), (18, 19), (24, 16), (28, 20), (33, 16), (36, 19)], 0.8, 55, 0.9)
     ink.line(ctx, [(27, 2), (29, 7), (26, 11), (29, 16)], 0.8, 60, 0.85)
@@ -110,9 +122,13 @@ def skull_pose(k, rng):
                            max_scale=POSE_SCALE, margin=1.5)
 
 
-def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=238):
+def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=232):
     ink.ellipse(ctx, x, y, r, r, sclera)
-    ink.radial(ctx, x - r * 0.3, y - r * 0.35, r * 1.2, 252, 150, 0.0, 0.85)
+    ink.radial(ctx, x - r * 0.3, y - r * 0.35, r * 1.2, 252, 140, 0.0, 0.9)
+    if r > 5:  # a few veins on the larger eyeballs
+        for a in (0.3, 2.6, 3.6, 5.6):
+            ink.line(ctx, [(x + r * 0.95 * math.cos(a), y + r * 0.95 * math.sin(a)),
+                           (x + r * 0.6 * math.cos(a + 0.3), y + r * 0.6 * math.sin(a + 0.3))], 0.5, 110, 0.8)
     ink.ellipse(ctx, x + look[0] * r * 0.35, y + look[1] * r * 0.3, r * 0.52, r * 0.52, iris)
     ink.ellipse(ctx, x + look[0] * r * 0.4, y + look[1] * r * 0.33, r * 0.27, r * 0.27, 0)
     ink.ellipse(ctx, x + look[0] * r * 0.35 - r * 0.2, y - r * 0.25, r * 0.14, r * 0.14, 255)
@@ -121,8 +137,8 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=238):
 
 def eye1():
     surf, ctx = ink.layer(24, 15)
-    eyeball(ctx, 6.2, 7.5, 5.7, look=(0.6, 0.1))
-    eyeball(ctx, 17.8, 7.5, 5.7, look=(0.6, 0.1))
+    eyeball(ctx, 6.0, 7.5, 5.3, look=(0.7, 0.15))
+    eyeball(ctx, 18.0, 7.5, 5.3, look=(0.7, 0.15))
     return ink.read(surf)
 
 
