@@ -40,7 +40,7 @@ class RoundTrip(unittest.TestCase):
                 self.assertEqual((size, off), (len(blob), 1078))
                 w, h = struct.unpack_from("<ii", blob, 18)
                 self.assertEqual((w, h), (px.shape[1], px.shape[0]))
-                self.assertEqual(blob[-2:], b"\x00\x01")
+                self.assertEqual(blob[-4:], b"\x00\x00\x00\x01")
 
     def test_absolute_runs_are_legal(self):
         # walk the data: every absolute run has 3..255 bytes and even padding
@@ -58,33 +58,41 @@ class RoundTrip(unittest.TestCase):
         self.assertEqual(pos, len(data))
 
 
+def with_data(blob, data):
+    """The same file with other RLE8 data, its two size fields made to fit,
+    so only the data itself can be at fault."""
+    head = bytearray(blob[:1078])
+    head[2:6] = struct.pack("<I", 1078 + len(data))
+    head[34:38] = struct.pack("<I", len(data))
+    return bytes(head) + bytes(data)
+
+
 class Rejects(unittest.TestCase):
-    def setUp(self):
-        self.good = bytearray(bmp.write_bmp(rows([1, 2, 3, 4], [5, 5, 5, 5])))
-
-    def assertRejected(self, blob):
-        with self.assertRaises(bmp.BitmapError):
-            bmp.read_bmp(bytes(blob))
-
     def test_malformed_files(self):
-        g = self.good
+        g = bmp.write_bmp(rows([1, 2, 3, 4], [5, 5, 5, 5]))
+        d = g[1078:]   # bottom row: (4, 5) (0, 0); top row: (0, 4, 1, 2, 3, 4) (0, 0); (0, 1)
+        self.assertEqual(d, bytes([4, 5, 0, 0, 0, 4, 1, 2, 3, 4, 0, 0, 0, 1]))
         cases = {
-            "truncated": g[:-3],
             "headers only": g[:1078],
             "wrong magic": b"BX" + g[2:],
             "size field off": g[:2] + struct.pack("<I", len(g) + 1) + g[6:],
             "palette entry changed": g[:54 + 4 * 20] + b"\x01" + g[54 + 4 * 20 + 1:],
-            "delta escape": g[:1078] + b"\x00\x02\x01\x01" + g[1078:],
-            "row too short": g[:1078] + b"\x03\x05\x00\x00" + g[1078 + 4:],
-            "index past 17": g[:1078] + b"\x04\x12" + g[1080:],
-            "trailing bytes": g + b"\x00\x00",
+            "not RLE8": g[:30] + struct.pack("<I", 0) + g[34:],
+            "truncated inside a run": with_data(g, d[:7]),
+            "delta escape": with_data(g, bytes([0, 2, 1, 1]) + d),
+            "row too short": with_data(g, bytes([3, 5]) + d[2:]),
+            "run past the row's end": with_data(g, bytes([6, 5]) + d[2:]),
+            "index past 17": with_data(g, bytes([4, 18]) + d[2:]),
+            "more rows than the height": with_data(g, d[:-2] + bytes([4, 1, 0, 0, 0, 1])),
+            "no end of line before end of bitmap": with_data(g, d[:-4] + bytes([0, 1])),
+            "end of bitmap missing": with_data(g, d[:-2]),
+            "trailing bytes": with_data(g, d + bytes([0, 0])),
         }
+        np.testing.assert_array_equal(bmp.read_bmp(with_data(g, d)), rows([1, 2, 3, 4], [5, 5, 5, 5]))
         for name, blob in cases.items():
             with self.subTest(name):
-                if name == "trailing bytes":
-                    blob = blob[:2] + struct.pack("<I", len(blob)) + blob[6:34] + \
-                        struct.pack("<I", len(blob) - 1078) + blob[38:]
-                self.assertRejected(blob)
+                with self.assertRaises(bmp.BitmapError):
+                    bmp.read_bmp(bytes(blob))
 
 
 class Icon(unittest.TestCase):
