@@ -1,0 +1,122 @@
+"""Form `logo`: the four title tiles in two styles and the three captions."""
+import numpy as np
+from PIL import Image, ImageFilter
+
+import ink
+
+TITLE = "妖怪絵巻"
+TW, TH = 140, 160
+
+
+def _dilate(cov, r):
+    img = Image.fromarray(np.uint8(np.clip(cov, 0, 1) * 255))
+    return np.asarray(img.filter(ImageFilter.MaxFilter(2 * r + 1)), dtype=np.float64) / 255
+
+
+def _drips(cov, rng, count):
+    """Runs of ink that drip from the lower edges of the strokes into free space."""
+    h, w = cov.shape
+    solid = cov > 0.5
+    # free run below each pixel: rows until the next stroke or the tile's margin
+    free = np.zeros((h, w), dtype=int)
+    for y in range(h - 2, -1, -1):
+        free[y] = np.where(solid[y + 1], 0, free[y + 1] + 1)
+    edge = solid.copy()
+    edge[:-1] &= ~solid[1:]
+    ys, xs = np.nonzero(edge & (free >= 14))
+    out = np.zeros_like(cov)
+    if len(ys) == 0:
+        return out
+    order = rng.permutation(len(ys))
+    taken = []
+    yy, xx = np.mgrid[0:h, 0:w]
+    for k in order:
+        if len(taken) >= count:
+            break
+        y0, x0 = int(ys[k]), int(xs[k])
+        if any(abs(x0 - tx) < 9 for tx in taken):
+            continue
+        taken.append(x0)
+        room = min(free[y0, x0] - 4, h - 10 - y0)
+        length = rng.uniform(0.35, 1.0) * min(room, 46)
+        if length < 8:
+            continue
+        y1 = y0 + length
+        width = rng.uniform(1.8, 3.0)
+        t = np.clip((yy - y0) / length, 0, 1)
+        wob = x0 + 0.7 * np.sin((yy - y0) / 6.0 + k)
+        # wide where it leaves the stroke, thin in the run, a round drop at the end
+        half = width * (1.25 - 0.7 * t) / 2 + 1.6 * np.exp(-(yy - y0) / 2.5)
+        run = (yy >= y0 - 1) & (yy <= y1) & (np.abs(xx - wob) <= half)
+        drop = (xx - wob) ** 2 + ((yy - y1) * 0.8) ** 2 <= (width * 0.95) ** 2
+        out = np.maximum(out, (run | drop).astype(float))
+    return ink.blur(out, 0.45)
+
+
+def tile_a(i, rng):
+    ch = TITLE[i]
+    cov = ink.glyph((TW, TH), ch, "brush_t", 134, index=0, offset=(0, -12))
+    cov = np.maximum(cov, _dilate(cov, 2) * 0.97)
+    # dry-brush edge: the stroke breaks up a little where the brush ran out
+    rough = ink.smooth_noise((TH, TW), rng, 0.7, 2.5)
+    cov = np.clip(cov * 1.15 - 0.12 * np.clip(rough, 0, None) * (cov < 0.98), 0, 1)
+    cov = ink.blur(cov, 0.4)
+    drip = _drips(cov, rng, 8)
+    cov = np.clip(np.maximum(cov, drip), 0, 1)
+    # light grey, streaked along the brush's way, darker as the ink runs down
+    streak = ink.smooth_noise((TH, TW), rng, 0.8, 9.0)
+    tone = 220 + 10 * streak - 14 * ink.smooth_noise((TH, TW), rng, 8)
+    ys = np.arange(TH)[:, None] / TH
+    tone = tone - 45 * ys * (drip > 0.3)
+    v = np.clip(tone, 130, 252) * cov
+    return _framed(v)
+
+
+def tile_b(i, rng):
+    ch = TITLE[i]
+    cov = ink.glyph((TW, TH), ch, "serif_bold", 122, offset=(-2, -4))
+    shadow = np.zeros_like(cov)
+    shadow[4:, 4:] = cov[:-4, :-4]
+    shadow = ink.blur(shadow, 1.4)
+    ys = np.arange(TH)[:, None] / TH
+    # face: bright top, deeper grey below, with a lit bevel on the upper-left edges
+    face = 245 - 95 * ys + np.zeros((1, TW))
+    edge = cov - np.roll(np.roll(cov, 2, axis=0), 2, axis=1)
+    face = face + 40 * np.clip(edge, 0, 1) - 50 * np.clip(-edge, 0, 1)
+    v = 95 * shadow * (1 - cov) + np.clip(face, 40, 255) * cov
+    return _framed(v)
+
+
+def _framed(v):
+    v = np.clip(v, 0, 255)
+    v[:2, :], v[-2:, :], v[:, :2], v[:, -2:] = 0, 0, 0, 0
+    return v
+
+
+def url():
+    cov = ink.text_layer(372, 18, "https://www.yokai1.example/", "sans_bold", 14, xy=(186, 9),
+                         aa=False, tracking=1)
+    return _framed(cov * 255)
+
+
+def brand():
+    cov = ink.text_layer(362, 29, "YOKAI1 PROJECT", "sans_bold_oblique", 24, xy=(181, 15),
+                         aa=False, tracking=6)
+    return _framed(cov * 255)
+
+
+def credit():
+    cov = ink.text_layer(169, 29, "画  yokai1 絵師", "serif", 17, xy=(84, 15), anchor="mm")
+    return _framed(cov * 205)
+
+
+def build():
+    rng = np.random.default_rng(1101)
+    art = {}
+    for i in range(4):
+        art["logo.logoa(%d)" % i] = {"values": tile_a(i, rng)}
+        art["logo.logob(%d)" % i] = {"values": tile_b(i, rng)}
+    art["logo.url"] = {"values": url()}
+    art["logo.brand"] = {"values": brand()}
+    art["logo.credit"] = {"values": credit()}
+    return art

@@ -1,0 +1,293 @@
+"""Form `rokuroku`: the woman whose head flies on a stretching neck."""
+import math
+
+import numpy as np
+
+import ink
+
+# Centre line of the neck, c(r) at picture row r, through points chosen so the
+# head's joints meet the neck's top end on every frame of the stretching act.
+NECK_PTS = [(0, 20), (20, 10), (46, 4), (67, 12), (116, 49), (154, 82), (193, 100), (230, 100),
+            (261, 71), (298, 37), (345, 27), (370, 20), (379, 20)]
+NECK_H = 380
+
+
+def neck_centre():
+    dense = ink.spline(NECK_PTS, steps=40)
+    order = np.argsort(dense[:, 0], kind="stable")
+    return np.interp(np.arange(NECK_H), dense[order, 0], dense[order, 1])
+
+
+C = neck_centre()
+# Joints (head-local x at y 38) from the rows where each head meets the neck.
+J0 = round(np.mean([10 + C[370], 27 + C[46]]))
+J2 = round(np.mean([95 + C[345], 85 + C[298], 40 + C[154], 110 + C[67]]))
+J4 = round(np.mean([39 + C[261], 10 + C[230], 10 + C[193], 61 + C[116], 107 + C[46]]))
+J12 = (10 + C[0], 10)
+NECK_W = 7.0
+
+
+def draw_neck(ctx):
+    pts = [(C[r], r) for r in range(-6, NECK_H + 6, 4) if 0 <= r < NECK_H] + [(C[-1], NECK_H + 4)]
+    pts = [(C[0], -4)] + pts
+    ink.line(ctx, pts, NECK_W + 1.6, 35)
+    ink.line(ctx, pts, NECK_W - 1.4, 190)
+    ink.line(ctx, [(x - 1.2, y) for x, y in pts], 2.4, 228)
+
+
+def neck():
+    surf, ctx = ink.layer(104, NECK_H)
+    draw_neck(ctx)
+    return ink.read(surf)
+
+
+def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
+    """A woman's head: face centre, neck joint, and the path of her streaming hair."""
+    fx, fy = face
+    jx, jy = joint
+    # hair streaming behind the head: a dark mass round the skull, then locks
+    path = ink.spline(hair, steps=14)
+    n = len(path)
+    d = np.gradient(path, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    t = np.linspace(0, 1, n)
+    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 16, 19, 14, angle=tilt)
+    spread = 24 * (1 - t) + 12 * t
+    for j in range(5):
+        o = (j - 2) / 2.0
+        phase = rng.uniform(0, 6.3)
+        wave = (2.5 + 3 * t) * np.sin(t * rng.uniform(7, 11) + phase) * t
+        c = path + nrm * (o * spread * 0.42 + wave)[:, None]
+        end = int(n * rng.uniform(0.86, 1.0))
+        wv = (13 * (1 - t) + 2.0 * t) * rng.uniform(0.8, 1.1)
+        ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
+    for k in range(13):
+        o = (k - 6) / 6.5
+        wave = 2.0 * np.sin(t * 9 + k) * t
+        c = path + nrm * (o * spread * 0.48 + wave)[:, None]
+        s0, s1 = int(n * rng.uniform(0.05, 0.2)), int(n * rng.uniform(0.55, 0.97))
+        ink.line(ctx, c[s0:s1:2], rng.uniform(0.6, 1.0), rng.choice([60, 85, 110, 140, 170]), 0.85)
+    # neck stub from the chin down to the joint, as the neck picture draws it
+    if jy >= 30:
+        stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
+    else:  # the neck of the rising head runs on down from under the chin
+        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 6 - 10)), 36, 4)]
+    ink.line(ctx, stub, NECK_W + 1.6, 35)
+    ink.line(ctx, stub, NECK_W - 1.4, 190)
+    ink.line(ctx, [(x - 1.2, y) for x, y in stub], 2.4, 228)
+    # the face
+    ctx.save()
+    ctx.translate(fx, fy)
+    ctx.rotate(tilt)
+    tone = 232 - 105 * shade
+    ink.ellipse(ctx, 0, 0, 12.5, 16, tone)
+    ctx.save()
+    ctx.scale(12.5, 16)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+    ctx.clip()  # washes stay on the face, so the shaded twin keeps the outline
+    ink.radial(ctx, 6 * turn, 6, 16, 130 - 60 * shade, 150, 0.5 + 0.3 * shade, 0.0)
+    if shade:
+        ink.radial(ctx, 0, -2, 14, 40, 90, 0.5 * shade, 0.0)
+    ctx.reset_clip()
+    # hair over the brow, parted
+    ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
+    # eyes: long narrow lids, looking the way the face turns
+    for side in (-1, 1):
+        ex = side * 5.2 + 1.5 * turn
+        ink.brush(ctx, [(ex - 3.2, -2), (ex, -3.3), (ex + 3.2, -2)], 1.5, 15)
+        ink.ellipse(ctx, ex + 0.8 * turn, -1.4, 1.3, 1.1, 10)
+        ink.line(ctx, [(ex - 3, -6.5), (ex + 3, -7)], 0.8, 40, 0.9, smooth=False)
+    ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
+    ink.ellipse(ctx, 1.0 * turn, 10, 2.6, 1.3, 60 - 40 * shade)
+    ink.ellipse(ctx, 0, 0, 12.5, 16, 25, stroke=1.3)
+    ctx.restore()
+
+
+HEADS = {
+    # picture: (size, face centre, joint, hair path, turn)
+    0: ((68, 158), (32, 21), (J0, 38), [(33, 12), (40, 48), (28, 90), (40, 122), (30, 152)], 1),
+    2: ((163, 63), (129, 22), (J2, 38), [(134, 13), (100, 22), (64, 38), (32, 30), (5, 42)], -1),
+    4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
+    12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
+    14: ((68, 158), (28, 24), J12, [(27, 13), (22, 50), (36, 92), (26, 124), (36, 153)], -1),
+}
+
+
+def head(k, rng_seed, shade=0.0):
+    (w, h), face, joint, hair, turn = HEADS[k]
+    rng = np.random.default_rng(rng_seed)  # same strands for a head and its shaded twin
+    surf, ctx = ink.layer(w, h)
+    draw_head(ctx, face, joint, hair, rng, shade=shade, turn=turn)
+    return ink.read(surf)
+
+
+# ---------------------------------------------------------------- background
+
+def background(rng):
+    w, h = 440, 480
+    v = ink.paper((h, w), rng, base=232)
+    surf, ctx = ink.layer(w, h)
+    # back wall: an earthen wall in mottled wash between wooden pillars
+    ink.poly(ctx, [(0, 0), (440, 0), (440, 300), (0, 300)], 205, 0.55)
+    g0, a0 = ink.read(surf)
+    v = ink.over(v, g0, a0)
+    v = v - 10 * ink.smooth_noise(v.shape, rng, 6.0) * (np.arange(h)[:, None] < 300)
+    surf, ctx = ink.layer(w, h)
+    for x in (150, 330):
+        ink.poly(ctx, [(x - 5, 0), (x + 5, 0), (x + 5, 300), (x - 5, 300)], 120)
+        for k in range(4):
+            ink.line(ctx, [(x - 3 + 2 * k, 0), (x - 3 + 2 * k + rng.uniform(-1, 1), 300)], 0.6, 70, 0.7)
+        ink.line(ctx, [(x - 5, 0), (x - 5, 300)], 1.4, 25, smooth=False)
+        ink.line(ctx, [(x + 5, 0), (x + 5, 300)], 1.4, 25, smooth=False)
+    ink.poly(ctx, [(0, 34), (440, 32), (440, 42), (0, 44)], 120)   # the lintel
+    ink.line(ctx, [(0, 34), (440, 32)], 1.4, 25, smooth=False)
+    ink.line(ctx, [(0, 44), (440, 42)], 1.4, 25, smooth=False)
+    # tatami floor with its dark cloth borders
+    ink.poly(ctx, [(0, 300), (440, 296), (440, 480), (0, 480)], 196, 0.85)
+    for k in range(60):
+        y = 300 + (k / 60) ** 1.3 * 180
+        ink.line(ctx, [(0, y), (440, y - 2)], 0.6, 160, 0.6, smooth=False)
+    for pts in ([(0, 300), (440, 296)], [(0, 372), (440, 366)], [(-40, 480), (60, 300)], [(230, 480), (250, 298)],
+                [(470, 480), (420, 296)]):
+        ink.line(ctx, pts, 3.2, 45, 0.9, smooth=False)
+    # a paper window, bright, where the name strip comes down
+    ink.poly(ctx, [(34, 8), (116, 8), (116, 158), (34, 158)], 60)
+    ink.poly(ctx, [(40, 14), (110, 14), (110, 152), (40, 152)], 250)
+    for x in (57.5, 75, 92.5):
+        ink.line(ctx, [(x, 14), (x, 152)], 0.9, 170, 0.5, smooth=False)
+    for y in (48, 83, 118):
+        ink.line(ctx, [(40, y), (110, y)], 0.9, 170, 0.5, smooth=False)
+    # folding screen: six panels with pine and waves
+    x0, x1, y0, y1 = 160, 360, 120, 312
+    for i in range(6):
+        a = x0 + (x1 - x0) * i / 6
+        b = x0 + (x1 - x0) * (i + 1) / 6
+        off = 6 if i % 2 else 0
+        ink.poly(ctx, [(a, y0 + off), (b, y0 + 6 - off), (b, y1 + 6 - off), (a, y1 + off)], 214 - 10 * (i % 2))
+        ink.line(ctx, [(a, y0 + off), (a, y1 + off)], 1.6, 40, smooth=False)
+    ink.line(ctx, [(x1, y0), (x1, y1)], 1.6, 40, smooth=False)
+    # on the screen: an old pine over waves
+    ink.brush(ctx, [(172, 300), (186, 262), (206, 232), (236, 204), (282, 186), (330, 180)], 8, 40,
+              taper=(0.05, 0.5))
+    ink.brush(ctx, [(206, 232), (196, 200), (204, 170)], 4, 45)
+    ink.brush(ctx, [(256, 194), (276, 160), (300, 150)], 4, 45)
+    for cx, cy, r in ((204, 166, 16), (236, 196, 18), (298, 148, 18), (330, 176, 16), (272, 182, 14),
+                      (186, 230, 12)):
+        ink.ellipse(ctx, cx, cy, r, r * 0.42, 95, 0.75)
+        for k in range(int(r * 1.6)):
+            t = (k + 0.5) / int(r * 1.6)
+            x = cx - r + 2 * r * t
+            ink.line(ctx, [(x, cy - r * 0.42 * 0.8), (x + rng.uniform(-2, 2), cy + r * 0.1)], 0.6, 30, 0.8,
+                     smooth=False)
+    for k in range(5):
+        yb = 262 + 9 * k
+        pts = [(163 + 12 * j, yb + 4 * math.sin(j * 1.3 + k)) for j in range(17)]
+        ink.line(ctx, pts, 1.1, 70 + 10 * k, 0.85)
+        for j in range(0, 16, 4):
+            cx, cy = pts[j][0] + 6, pts[j][1] - 2
+            ink.line(ctx, [(cx - 4, cy + 2), (cx, cy - 2), (cx + 4, cy), (cx + 2, cy + 2)], 0.9, 70, 0.8)
+    ink.brush(ctx, [(x0, y0), (x1, y0 + 2)], 3, 20, taper=(0.01, 0.01))
+    ink.brush(ctx, [(x0, y1), (x1, y1 + 2)], 3, 20, taper=(0.01, 0.01))
+    # lamp stand with its paper shade, glowing
+    ink.radial(ctx, 61, 215, 80, 255, 245, 0.75, 0.0)
+    ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 50)
+    ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 250)
+    ink.radial(ctx, 61, 222, 24, 255, 235, 1.0, 0.0)
+    for x in (40, 61, 82):
+        ink.line(ctx, [(x, 180), (x, 250)], 1.4, 50, smooth=False)
+    for y in (180, 215, 250):
+        ink.line(ctx, [(40, y), (82, y)], 1.4, 50, smooth=False)
+    for x in (44, 78):
+        ink.brush(ctx, [(x, 250), (x - 4, 330)], 3, 40, taper=(0.02, 0.02))
+    ink.brush(ctx, [(30, 330), (92, 330)], 4, 40, taper=(0.05, 0.05))
+    # small chest of drawers
+    ink.poly(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)], 120)
+    ink.radial(ctx, 320, 270, 40, 150, 120, 0.6, 0.0)
+    for y in (270, 290, 310):
+        ink.line(ctx, [(300, y), (358, y)], 1.2, 30, smooth=False)
+        ink.ellipse(ctx, 329, y - 10, 3, 2, 220)
+        ink.ellipse(ctx, 329, y - 10, 3, 2, 20, stroke=0.8)
+    ink.line(ctx, [(300, 250), (358, 250), (358, 330), (300, 330), (300, 250)], 2, 25, smooth=False)
+    # the bedding she lies on, and the empty pillow
+    futon = [(62, 350), (300, 334), (436, 474), (40, 474)]
+    ink.poly(ctx, futon, 232)
+    ink.line(ctx, futon + [futon[0]], 2, 60, smooth=False)
+    ink.line(ctx, [(70, 358), (296, 342), (424, 474)], 4, 170, 0.7, smooth=False)
+    ink.poly(ctx, [(86, 344), (118, 341), (120, 352), (88, 356)], 70)
+    ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
+    ink.line(ctx, [(86, 344), (118, 341), (120, 352), (88, 356), (86, 344)], 1.2, 20, smooth=False)
+    ink.line(ctx, [(88, 338), (116, 335), (118, 341)], 1.0, 40, smooth=False)
+    # the woman, lying along the bedding, head end at the neck cut (142, 368)
+    base = np.array([142.0, 368.0])
+    u = np.array([0.77, 0.64])
+    n = np.array([-0.64, 0.77])
+
+    def at(pts):
+        return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
+
+    sleeve_l = at([(6, -26), (26, -60), (62, -74), (84, -58), (70, -40), (40, -28)])
+    sleeve_r = at([(6, 26), (34, 46), (92, 54), (100, 36), (60, 30)])
+    robe = at([(0, -26), (10, -30), (60, -30), (120, -32), (190, -44), (230, -30), (236, 20),
+               (200, 44), (120, 36), (60, 32), (10, 30), (0, 26)])
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.blob(ctx, shape, 70)
+    ctx.save()
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.path(ctx, ink.spline(shape, closed=True))
+        ctx.close_path()
+    ctx.clip()
+    for _ in range(70):  # the kimono's pattern: pale plum flowers
+        p = base + rng.uniform(-10, 240) * u + rng.uniform(-75, 55) * n
+        r = rng.uniform(3.5, 6)
+        for i in range(5):
+            ang = 2 * math.pi * i / 5 + p[0]
+            ink.ellipse(ctx, p[0] + r * 0.7 * math.cos(ang), p[1] + r * 0.7 * math.sin(ang), r * 0.5, r * 0.5,
+                        205, 0.85)
+        ink.ellipse(ctx, p[0], p[1], r * 0.3, r * 0.3, 35)
+    for k in range(8):  # folds
+        c0 = -28 + 8 * k
+        ink.line(ctx, at([(30, c0), (120, c0 * 1.1), (220, c0 * 1.3)]), 1.2, 30, 0.6)
+    ctx.restore()
+    obi = at([(82, -33), (104, -34), (104, 37), (82, 35)])
+    ink.poly(ctx, obi, 190)
+    for k in range(5):
+        ink.line(ctx, at([(84 + 4 * k, -33), (84 + 4 * k, 35)]), 0.8, 120, 0.8, smooth=False)
+    ink.line(ctx, obi + [obi[0]], 1.4, 30, smooth=False)
+    # collar crossing left over right, white under-collar
+    ink.brush(ctx, at([(-2, -14), (24, -4), (52, 6)]), 5, 235)
+    ink.brush(ctx, at([(-2, 14), (22, 4), (40, -2)]), 5, 225)
+    ink.line(ctx, at([(-2, -14), (24, -4), (52, 6)]), 1.0, 30)
+    # hands coming from the sleeves
+    for c_h, a_h in ((-66, 74), (50, 100)):
+        p = base + a_h * u + c_h * n
+        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 222, angle=0.7)
+        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 40, angle=0.7, stroke=0.9)
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.brush(ctx, shape + [shape[0]], 1.8, 15, closed=True)
+    # the cut of her neck, where the flying neck grows from
+    ink.ellipse(ctx, 142, 368, 7, 4, 200)
+    ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)
+    ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
+    g, a = ink.read(surf)
+    v = ink.over(v, g, a)
+    v = ink.grain(v, rng)
+    v = ink.light_zone(v, (50, 99, 0, 139), feather=3)
+    return ink.frame_and_fade(v, "right", 65)
+
+
+def build():
+    rng = np.random.default_rng(21)
+    art = {}
+    g, a = neck()
+    art["rokuroku.neck(0)"] = {"values": g * (a > 0), "cov": a}
+    for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
+        g, a = head(k, seed)
+        art["rokuroku.head(%d)" % k] = {"values": g, "cov": a}
+    for k, src in ((6, 0), (8, 2), (10, 4)):
+        g, a = head(src, 100 + src, shade=1.0)
+        art["rokuroku.head(%d)" % k] = {"values": g, "cov": a}
+    art["rokuroku.back"] = {"values": background(rng)}
+    art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
+    return art
