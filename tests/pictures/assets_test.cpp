@@ -244,6 +244,15 @@ TEST(Loading, EveryPictureHasASourceContextOfItsCatalogueSize) {
     ASSERT_TRUE(neck.ok);
     const HBITMAP nb = softgdi::SelectedBitmap(form.pictures.source[pic::neck(0)]);
     EXPECT_TRUE(std::equal(neck.picture.pixels.begin(), neck.picture.pixels.end(), softgdi::Pixels(nb)));
+
+    // The program keeps all this to its end; a test gives it back.
+    for (PicId id = 0; id < kPictureCount; ++id) {
+        DeleteDC(form.pictures.source[id]);
+        DeleteObject(form.pictures.image[id]);
+    }
+    DeleteDC(form.stageDC);
+    DeleteObject(form.stageBitmap);
+    DeleteDC(form.displayDC);
 }
 
 }  // namespace
