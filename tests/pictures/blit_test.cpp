@@ -214,3 +214,26 @@ TEST(TrackValue, WorkedExample) {
 }
 
 }  // namespace
+
+namespace {
+
+// GDI reads the source of a copy as it was before the copy, also when source and target are one bitmap.
+TEST(SoftBitBlt, CopyWithinOneBitmapReadsThePixelsAsTheyWere) {
+    const yokai_test::Image im = yokai_test::Numbered(4, 4);
+    for (DWORD rop : {SRCCOPY, SRCAND, SRCINVERT}) {
+        HBITMAP bm = softgdi::CreateBitmapFrom(4, 4, im.px.data());
+        HDC dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, bm);
+        BitBlt(dc, 1, 1, 3, 3, dc, 0, 0, rop);  // down and right by one: rows overlap their own source
+        for (int y = 1; y < 4; ++y)
+            for (int x = 1; x < 4; ++x) {
+                const std::uint32_t d = im.at(x, y), s = im.at(x - 1, y - 1);
+                const std::uint32_t want = rop == SRCCOPY ? s : rop == SRCAND ? (d & s) : (d ^ s);
+                EXPECT_EQ(softgdi::Pixel(bm, x, y), want) << std::hex << rop << " at " << x << "," << y;
+            }
+        DeleteDC(dc);
+        DeleteObject(bm);
+    }
+}
+
+}  // namespace
