@@ -30,10 +30,12 @@ DecodeResult Fail(const std::string& name, const std::string& fault) {
 }  // namespace
 
 DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int height, const std::string& name) {
-    if (width <= 0 || height <= 0) return Fail(name, "no size to decode to");
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return Fail(name, "no sensible size to decode to (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     if (file.size() < std::size_t(kPixelDataOffset)) return Fail(name, "truncated header or colour table");
     if (file[0] != 'B' || file[1] != 'M') return Fail(name, "not a BMP file (no \"BM\" signature)");
     if (U32(file, 2) != file.size()) return Fail(name, "file size field does not match the data");
+    if (U32(file, 6) != 0) return Fail(name, "reserved file header fields are not zero");
     if (U32(file, 10) != std::uint32_t(kPixelDataOffset)) return Fail(name, "unexpected pixel data offset");
     if (U32(file, 14) != std::uint32_t(kInfoHeaderSize)) return Fail(name, "not a BITMAPINFOHEADER");
     const auto w = static_cast<std::int32_t>(U32(file, 18));
@@ -51,7 +53,8 @@ DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int heigh
         const std::size_t at = kFileHeaderSize + kInfoHeaderSize + 4 * std::size_t(i);
         const std::uint32_t bgr = file[at] | (file[at + 1] << 8) | (file[at + 2] << 16);
         const std::uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | (bgr >> 16);
-        if (rgb != palette[i] || file[at + 3] != 0) return Fail(name, "colour table differs from the shared one");
+        if (rgb != palette[i] || file[at + 3] != 0)
+            return Fail(name, "colour table differs from the shared one at entry " + std::to_string(i));
     }
 
     DecodeResult result;
@@ -60,51 +63,58 @@ DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int heigh
     pic.height = height;
     pic.indexes.assign(std::size_t(width) * std::size_t(height), 0);
 
+    // Rows come bottom line first, each filled to its last pixel and closed by an end of line; the end of
+    // bitmap follows the last end of line or takes its place. No delta escapes: every pixel is stored.
     const std::span<const std::uint8_t> data = file.subspan(kPixelDataOffset);
     std::size_t at = 0;
-    long long x = 0, row = 0;  // row counts up from the bottom line
-    auto put = [&](std::uint8_t index) -> bool {
-        if (index >= kGreyLevels) return false;
-        pic.indexes[std::size_t(height - 1 - row) * width + std::size_t(x)] = index;
+    int x = 0, row = 0;  // row counts up from the bottom line
+    auto line = [&] { return "line " + std::to_string(row) + " from the bottom"; };
+    auto put = [&](std::uint8_t index) {
+        pic.indexes[std::size_t(height - 1 - row) * std::size_t(width) + std::size_t(x)] = index;
         ++x;
-        return true;
     };
-    bool ended = false;
-    while (!ended) {
-        if (data.size() - at < 2) return Fail(name, "truncated pixel data");
+    auto notGrey = [&](std::uint8_t index) {
+        return Fail(name, "pixel index " + std::to_string(index) + " on " + line() + " is not one of the " +
+                              std::to_string(kGreyLevels) + " greys");
+    };
+    for (;;) {
+        if (at == data.size()) return Fail(name, "pixel data ends without an end of bitmap");
+        if (data.size() - at < 2) return Fail(name, "pixel data truncated inside an escape");
         const std::uint8_t count = data[at], value = data[at + 1];
         at += 2;
-        if (count > 0) {
-            if (row >= height) return Fail(name, "pixels past the last line");
-            if (x + count > width) return Fail(name, "run past the end of line " + std::to_string(row));
-            for (int i = 0; i < count; ++i)
-                if (!put(value)) return Fail(name, "pixel index " + std::to_string(value) + " is not a grey of the table");
+        if (count > 0) {  // a run of `count` pixels of one index
+            if (row >= height) return Fail(name, "pixels after the last line");
+            if (count > width - x) return Fail(name, "run past the end of " + line());
+            if (value >= kGreyLevels) return notGrey(value);
+            for (int i = 0; i < count; ++i) put(value);
         } else if (value == 0) {  // end of line
-            if (row >= height) return Fail(name, "end of line past the last line");
+            if (row >= height) return Fail(name, "more lines than the height of " + std::to_string(height));
+            if (x != width)
+                return Fail(name, line() + " ends after " + std::to_string(x) + " of " + std::to_string(width) +
+                                      " pixels");
             ++row;
             x = 0;
         } else if (value == 1) {  // end of bitmap
-            ended = true;
-        } else if (value == 2) {  // delta
-            if (data.size() - at < 2) return Fail(name, "truncated delta");
-            const int dx = data[at], dy = data[at + 1];
-            at += 2;
-            if (x + dx > width || row + dy > height || (row + dy == height && x + dx > 0))
-                return Fail(name, "delta leaves the image");
-            x += dx;
-            row += dy;
+            const bool complete = row == height || (row == height - 1 && x == width);
+            if (!complete)
+                return Fail(name, "end of bitmap on " + line() + " at pixel " + std::to_string(x) + ", before " +
+                                      std::to_string(height) + " full lines");
+            break;
+        } else if (value == 2) {
+            return Fail(name, "delta escape on " + line() + " (every pixel must be stored)");
         } else {  // absolute run of `value` pixels, padded to an even length
             const std::size_t padded = value + (value & 1u);
-            if (data.size() - at < padded) return Fail(name, "truncated absolute run");
-            if (row >= height) return Fail(name, "pixels past the last line");
-            if (x + value > width) return Fail(name, "absolute run past the end of line " + std::to_string(row));
+            if (row >= height) return Fail(name, "pixels after the last line");
+            if (data.size() - at < padded) return Fail(name, "pixel data truncated inside an absolute run");
+            if (value > width - x) return Fail(name, "absolute run past the end of " + line());
             for (int i = 0; i < value; ++i)
-                if (!put(data[at + i]))
-                    return Fail(name, "pixel index " + std::to_string(data[at + i]) + " is not a grey of the table");
+                if (data[at + i] >= kGreyLevels) return notGrey(data[at + i]);
+            for (int i = 0; i < value; ++i) put(data[at + i]);
             at += padded;
         }
     }
-    if (at != data.size()) return Fail(name, "data after the end of the bitmap");
+    if (at != data.size())
+        return Fail(name, std::to_string(data.size() - at) + " bytes of data after the end of bitmap");
 
     pic.pixels.resize(pic.indexes.size());
     for (std::size_t i = 0; i < pic.indexes.size(); ++i) pic.pixels[i] = palette[pic.indexes[i]];

@@ -15,6 +15,7 @@ inline constexpr int kInfoHeaderSize = 40;
 inline constexpr int kPaletteEntries = 256;
 inline constexpr int kPixelDataOffset = kFileHeaderSize + kInfoHeaderSize + 4 * kPaletteEntries;  // 1078
 inline constexpr int kGreyLevels = 18;
+inline constexpr int kMaxSide = 4096;  // far above any picture; keeps a bad size from asking for gigabytes
 
 // The shared colour table as 0x00RRGGBB: a 16-step ramp from black to white, then two mid greys;
 // the rest of the 256 entries is black and never used.
@@ -32,7 +33,9 @@ struct DecodeResult {
     DecodedPicture picture;
 };
 
-// `name` only labels the error. The stored size must equal width x height.
+// `name` only labels the error. The stored size must equal width x height (each 1 to kMaxSide). Every line
+// holds exactly `width` pixels of indexes 0..17 and ends with an end of line; the end of bitmap follows the
+// last one or replaces it. Deltas, short lines and anything after the end of bitmap are rejected.
 DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int height, const std::string& name);
 
 }  // namespace pictures

@@ -166,9 +166,16 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     if (x0 >= x1 || y0 >= y1) return TRUE;
 
     const long long n = x1 - x0;
+    // A copy within one bitmap reads the source as it was before the copy, as GDI does.
+    std::vector<std::uint32_t> before;
+    const std::uint32_t* source = s->pixels.data();
+    if (s == d) {
+        before = s->pixels;
+        source = before.data();
+    }
     for (long long row = y0; row < y1; ++row) {
         std::uint32_t* out = d->pixels.data() + row * d->width + x0;
-        const std::uint32_t* in = s->pixels.data() + (row + shiftY) * s->width + (x0 + shiftX);
+        const std::uint32_t* in = source + (row + shiftY) * s->width + (x0 + shiftX);
         if (rop == SRCCOPY) {
             std::memmove(out, in, std::size_t(n) * sizeof(std::uint32_t));
         } else if (rop == SRCAND) {
