@@ -157,11 +157,11 @@ def draw_hat(ctx, rng):
 def hat(k, rng):
     if k == 2:  # level
         surf, ctx = ink.layer(130, 50)
-        ctx.translate(65, 16)
+        ctx.translate(65, 17)
         draw_hat(ctx, rng)
         return ink.read(surf)
     if k == 0:  # tilted a little
-        return ink.fit_rotated(124, 58, HAT, -0.2, lambda c: draw_hat(c, rng), (0, 0), margin=1)
+        return ink.fit_rotated(124, 58, HAT, -0.2, lambda c: draw_hat(c, rng), (0, 0), margin=1, offset=(1, -6))
     # tipped steeply: the right side up
     return ink.fit_rotated(122, 57, HAT, -0.42, lambda c: draw_hat(c, rng), (0, 0), margin=1)
 

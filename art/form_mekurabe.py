@@ -114,7 +114,11 @@ def skull_pose(k, rng):
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
     w, h = e.w, e.h
     if k == 0:
+        # a little inside the box so the outline is not cut off at the edges
         surf, ctx = ink.layer(w, h)
+        ctx.translate(37.5, 24.5)
+        ctx.scale(0.965, 0.95)
+        ctx.translate(-37.5, -24.5)
         draw_skull(ctx, rng)
         return ink.read(surf)
     angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
@@ -124,6 +128,9 @@ def skull_pose(k, rng):
 
 def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=232):
     ink.ellipse(ctx, x, y, r, r, sclera)
+    ctx.save()
+    ctx.arc(x, y, r, 0, 2 * math.pi)
+    ctx.clip()  # the shading stays on the ball, so the mask is its circle
     ink.radial(ctx, x - r * 0.3, y - r * 0.35, r * 1.2, 252, 140, 0.0, 0.9)
     if r > 5:  # a few veins on the larger eyeballs
         for a in (0.3, 2.6, 3.6, 5.6):
@@ -132,6 +139,7 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=232):
     ink.ellipse(ctx, x + look[0] * r * 0.35, y + look[1] * r * 0.3, r * 0.52, r * 0.52, iris)
     ink.ellipse(ctx, x + look[0] * r * 0.4, y + look[1] * r * 0.33, r * 0.27, r * 0.27, 0)
     ink.ellipse(ctx, x + look[0] * r * 0.35 - r * 0.2, y - r * 0.25, r * 0.14, r * 0.14, 255)
+    ctx.restore()
     ink.ellipse(ctx, x, y, r - 0.4, r - 0.4, 20, 1.0, stroke=0.8)
 
 
