@@ -118,7 +118,8 @@ def brush(ctx, pts, width, v=0, a=1.0, taper=(0.2, 0.35), closed=False, wobble=0
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
     if closed:
-        prof = np.ones(n)
+        # an outline swells and thins a few times round the shape, like a brush line
+        prof = 1 + 0.38 * np.sin(2 * math.pi * (3 * t + 0.13 * len(pts)))
     else:
         a0, a1 = taper
         prof = np.minimum(1.0, np.minimum((t + 0.02) / max(a0, 1e-3), (1.02 - t) / max(a1, 1e-3)))
