@@ -173,8 +173,11 @@ def background(rng):
     v = ink.paper((h, w), rng)
     surf, ctx = ink.layer(w, h)
     # evening: a pale moon, far hills with pines in the mist
-    ink.ellipse(ctx, 282, 48, 19, 19, 212, 0.9)
-    ink.ellipse(ctx, 289, 44, 17, 17, 238, 1.0)
+    ink.radial(ctx, 282, 48, 34, 200, 225, 0.45, 0.0)
+    ink.ellipse(ctx, 282, 48, 19, 19, 250)
+    ink.ellipse(ctx, 282, 48, 19, 19, 120, 0.8, stroke=1.0)
+    ink.ellipse(ctx, 277, 52, 5, 4, 225, 0.8)
+    ink.ellipse(ctx, 288, 41, 4, 3, 230, 0.8)
     ink.blob(ctx, [(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)], 200, 0.45)
     for k in range(9):
         x = 250 + k * 22 + rng.uniform(-6, 6)

@@ -98,7 +98,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         ex = side * 5.2 + 1.5 * turn
         ink.brush(ctx, [(ex - 3.2, -2), (ex, -3.3), (ex + 3.2, -2)], 1.5, 15)
         ink.ellipse(ctx, ex + 0.8 * turn, -1.4, 1.3, 1.1, 10)
-        ink.line(ctx, [(ex - 3, -6.5), (ex + 3, -7)], 0.8, 40, 0.9, smooth=False)
+        # painted brows, high on the forehead
+        ink.ellipse(ctx, ex * 0.9, -10.5, 2.2, 1.1, 60, 0.8)
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
     ink.ellipse(ctx, 1.0 * turn, 10, 2.6, 1.3, 60 - 40 * shade)
     ink.ellipse(ctx, 0, 0, 12.5, 16, 25, stroke=1.3)

@@ -320,7 +320,7 @@ def paper(shape, rng, base=236):
     return base + 6 * smooth_noise(shape, rng, 25)
 
 
-GRAIN = 12.0
+GRAIN = 11.0
 
 
 def grain(v, rng, amp=None):
