@@ -280,6 +280,10 @@ def background(rng):
     ink.brush(ctx, [(246, 348), (450, 324)], 2.5, 60, taper=(0.02, 0.02))
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # soft washes: mist among the far pines, shade under the eaves, the path's dip
+    v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 248, 0.6)
+    v = ink.wash(v, [[(18, 212), (232, 212), (232, 236), (18, 240)]], 6, 70, 0.4)
+    v = ink.wash(v, [[(0, 470), (0, 440), (120, 430), (260, 400), (300, 420), (150, 470)]], 12, 120, 0.25)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (320, 369, 0, 129))
     return ink.frame_and_fade(v, "right", 54)

@@ -302,6 +302,12 @@ def background(rng):
     ink.brush(ctx, [(44, 466), (150, 470), (252, 466)], 10, 20, 0.7)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # soft washes: mist across the middle, shade under the veranda, the heap's shadow
+    v = ink.wash(v, [[(0, 232), (140, 220), (300, 236), (422, 226), (422, 262), (200, 270), (0, 262)]],
+                 9, 250, 0.55)
+    v = ink.wash(v, [[(200, 330), (422, 324), (422, 360), (210, 366)]], 6, 60, 0.35)
+    v = ink.wash(v, [[(30, 468), (40, 440), (150, 430), (270, 444), (300, 468)]], 8, 30, 0.5)
+    v = ink.wash(v, [[(150, 340), (230, 336), (250, 350), (160, 356)]], 5, 70, 0.35)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (69, 118, 0, 119))
     return ink.frame_and_fade(v, "left", 44)

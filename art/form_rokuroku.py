@@ -273,6 +273,12 @@ def background(rng):
     ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # soft washes: the lamp's light on wall and floor, shade behind screen and chest,
+    # dusk gathering in the far corner
+    v = ink.wash(v, [[(10, 150), (110, 150), (130, 300), (100, 360), (20, 360), (0, 300)]], 18, 252, 0.5)
+    v = ink.wash(v, [[(160, 312), (362, 314), (372, 330), (170, 334)], [(300, 330), (362, 330), (372, 344), (304, 346)]],
+                 5, 50, 0.45)
+    v = ink.wash(v, [[(330, 0), (440, 0), (440, 300), (380, 300)]], 25, 90, 0.45)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (50, 99, 0, 139), feather=3)
     return ink.frame_and_fade(v, "right", 65)

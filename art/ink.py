@@ -383,3 +383,18 @@ def ribbon(ctx, c, wv, v, a=1.0):
     ctx.close_path()
     grey(ctx, v, a)
     ctx.fill()
+
+
+def wash(v, shapes, sigma, tone, strength):
+    """Soft-edged ink wash (or light, with a light tone): shapes are closed point
+    lists filled on a layer whose coverage is blurred before it is laid on v."""
+    h, w = v.shape
+    surf, ctx = layer(w, h)
+    for pts in shapes:
+        path(ctx, spline(pts, closed=True))
+        ctx.close_path()
+        grey(ctx, 0)
+        ctx.fill()
+    _, a = read(surf)
+    a = blur(a, sigma) * strength
+    return v * (1 - a) + tone * a
