@@ -47,31 +47,39 @@ SKULL = [(3, 27), (4, 15), (12, 5), (25, 1), (40, 0.5), (52, 3), (61, 7), (67, 1
          (41, 42), (35, 43), (28, 46), (20, 45), (10, 40)]
 
 
-def draw_skull(ctx, rng):
-    """The one-eyed skull, upright and facing right, in king(0) coordinates."""
+LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
+
+
+def draw_skull(ctx, rng, angle=0.0):
+    """The one-eyed skull, upright and facing right, in king(0) coordinates.
+    angle is the turn the skull will be drawn with, so that light and shadow
+    stay where they are on the stage while the skull rolls."""
+    c, s_ = math.cos(-angle), math.sin(-angle)
+    lx, ly = LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c
+    cx, cy = 34.0, 24.0
     ink.blob(ctx, SKULL, 206)
     ctx.save()
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    # washes: light on the vault, shadow along the base and the back
-    ink.radial(ctx, 24, 9, 24, 248, 226, 0.95, 0.0)
-    ink.radial(ctx, 14, 42, 26, 95, 140, 0.8, 0.0)
-    ink.radial(ctx, 2, 28, 14, 110, 150, 0.6, 0.0)
+    # washes: light on the side towards the light, shadow on the far side
+    ink.radial(ctx, cx + 15 * lx, cy + 15 * ly, 26, 248, 226, 0.95, 0.0)
+    ink.radial(ctx, cx - 20 * lx, cy - 20 * ly, 28, 95, 140, 0.8, 0.0)
+    ink.radial(ctx, cx - 30 * lx - 8, cy - 30 * ly + 3, 14, 110, 150, 0.5, 0.0)
     ink.radial(ctx, 37, 31, 10, 120, 160, 0.7, 0.0)      # hollow of the temple
-    ink.brush(ctx, [(8, 34), (20, 39), (34, 37)], 4.5, 135, 0.55)
-    ink.brush(ctx, [(20, 3), (36, 2), (50, 5)], 2.5, 250, 0.7)
-    # hatching in the shadow along the base of the vault
+    ink.brush(ctx, [(8, 34), (20, 39), (34, 37)], 4.5, 135, 0.45)
+    # hatching in the shadow
     ctx.save()
     ctx.save()
-    ctx.translate(18, 40)
-    ctx.scale(26, 11)
+    ctx.translate(cx - 16 * lx, cy - 16 * ly)
+    ctx.rotate(math.atan2(ly, lx) + math.pi / 2)
+    ctx.scale(27, 11)
     ctx.arc(0, 0, 1, 0, 2 * math.pi)
     ctx.restore()
     ctx.clip()
-    for k in range(-10, 30):
+    for k in range(-20, 40):
         x = k * 2.6
-        ink.line(ctx, [(x, 50), (x + 18, 26)], 0.6, 50, 0.55, smooth=False)
+        ink.line(ctx, [(x, 60), (x + 30, 0)], 0.6, 50, 0.55, smooth=False)
     ctx.restore()
     # sutures, wandering over the vault
     ink.line(ctx, [(9, 17), (15, 15), (18, 19), (24, 16), (28, 20), (33, 16), (36, 19)], 0.8, 55, 0.9)
@@ -122,7 +130,7 @@ def skull_pose(k, rng):
         draw_skull(ctx, rng)
         return ink.read(surf)
     angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
-    return ink.fit_rotated(w, h, SKULL, angle, lambda c: draw_skull(c, rng), (38, 25),
+    return ink.fit_rotated(w, h, SKULL, angle, lambda c: draw_skull(c, rng, angle), (38, 25),
                            max_scale=POSE_SCALE, margin=1.5)
 
 
