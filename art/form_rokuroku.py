@@ -154,10 +154,10 @@ def background(rng):
                 [(470, 480), (420, 296)]):
         ink.line(ctx, pts, 3.2, 45, 0.9, smooth=False)
     # a paper window, bright, where the name strip comes down
-    ink.poly(ctx, [(34, 8), (116, 8), (116, 158), (34, 158)], 60)
-    ink.poly(ctx, [(40, 14), (110, 14), (110, 152), (40, 152)], 250)
+    ink.poly(ctx, [(34, -10), (116, -10), (116, 158), (34, 158)], 60)
+    ink.poly(ctx, [(40, -10), (110, -10), (110, 152), (40, 152)], 250)
     for x in (57.5, 75, 92.5):
-        ink.line(ctx, [(x, 14), (x, 152)], 0.9, 170, 0.5, smooth=False)
+        ink.line(ctx, [(x, 0), (x, 152)], 0.9, 170, 0.5, smooth=False)
     for y in (48, 83, 118):
         ink.line(ctx, [(40, y), (110, y)], 0.9, 170, 0.5, smooth=False)
     # folding screen: six panels with pine and waves

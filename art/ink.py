@@ -350,7 +350,9 @@ def light_zone(v, box, floor=232, feather=10):
     dx = np.maximum(np.maximum(x0 - xx, xx - x1), 0)
     dy = np.maximum(np.maximum(y0 - yy, yy - y1), 0)
     wgt = np.clip(1 - np.hypot(dx, dy) / feather, 0, 1)
-    return np.maximum(v, floor * wgt + v * (1 - wgt))
+    # the same paper fibre as around it, only paler, so the patch does not show
+    fibre = floor + 4.0 * np.clip(smooth_noise(v.shape, np.random.default_rng(0), 0.5, 2.2), -3, 3)
+    return np.maximum(v, fibre * wgt + v * (1 - wgt))
 
 
 def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, offset=(0, 0)):
