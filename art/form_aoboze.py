@@ -157,11 +157,11 @@ def draw_hat(ctx, rng):
 def hat(k, rng):
     if k == 2:  # level
         surf, ctx = ink.layer(130, 50)
-        ctx.translate(65, 16)
+        ctx.translate(65, 17)
         draw_hat(ctx, rng)
         return ink.read(surf)
     if k == 0:  # tilted a little
-        return ink.fit_rotated(124, 58, HAT, -0.2, lambda c: draw_hat(c, rng), (0, 0), margin=1)
+        return ink.fit_rotated(124, 58, HAT, -0.2, lambda c: draw_hat(c, rng), (0, 0), margin=1, offset=(1, -6))
     # tipped steeply: the right side up
     return ink.fit_rotated(122, 57, HAT, -0.42, lambda c: draw_hat(c, rng), (0, 0), margin=1)
 
@@ -173,8 +173,11 @@ def background(rng):
     v = ink.paper((h, w), rng)
     surf, ctx = ink.layer(w, h)
     # evening: a pale moon, far hills with pines in the mist
-    ink.ellipse(ctx, 282, 48, 19, 19, 212, 0.9)
-    ink.ellipse(ctx, 289, 44, 17, 17, 238, 1.0)
+    ink.radial(ctx, 282, 48, 34, 200, 225, 0.45, 0.0)
+    ink.ellipse(ctx, 282, 48, 19, 19, 250)
+    ink.ellipse(ctx, 282, 48, 19, 19, 120, 0.8, stroke=1.0)
+    ink.ellipse(ctx, 277, 52, 5, 4, 225, 0.8)
+    ink.ellipse(ctx, 288, 41, 4, 3, 230, 0.8)
     ink.blob(ctx, [(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)], 200, 0.45)
     for k in range(9):
         x = 250 + k * 22 + rng.uniform(-6, 6)
@@ -277,6 +280,10 @@ def background(rng):
     ink.brush(ctx, [(246, 348), (450, 324)], 2.5, 60, taper=(0.02, 0.02))
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # soft washes: mist among the far pines, shade under the eaves, the path's dip
+    v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 248, 0.6)
+    v = ink.wash(v, [[(18, 212), (232, 212), (232, 236), (18, 240)]], 6, 70, 0.4)
+    v = ink.wash(v, [[(0, 470), (0, 440), (120, 430), (260, 400), (300, 420), (150, 470)]], 12, 120, 0.25)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (320, 369, 0, 129))
     return ink.frame_and_fade(v, "right", 54)

@@ -47,31 +47,39 @@ SKULL = [(3, 27), (4, 15), (12, 5), (25, 1), (40, 0.5), (52, 3), (61, 7), (67, 1
          (41, 42), (35, 43), (28, 46), (20, 45), (10, 40)]
 
 
-def draw_skull(ctx, rng):
-    """The one-eyed skull, upright and facing right, in king(0) coordinates."""
+LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
+
+
+def draw_skull(ctx, rng, angle=0.0):
+    """The one-eyed skull, upright and facing right, in king(0) coordinates.
+    angle is the turn the skull will be drawn with, so that light and shadow
+    stay where they are on the stage while the skull rolls."""
+    c, s_ = math.cos(-angle), math.sin(-angle)
+    lx, ly = LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c
+    cx, cy = 34.0, 24.0
     ink.blob(ctx, SKULL, 206)
     ctx.save()
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    # washes: light on the vault, shadow along the base and the back
-    ink.radial(ctx, 24, 9, 24, 248, 226, 0.95, 0.0)
-    ink.radial(ctx, 14, 42, 26, 95, 140, 0.8, 0.0)
-    ink.radial(ctx, 2, 28, 14, 110, 150, 0.6, 0.0)
+    # washes: light on the side towards the light, shadow on the far side
+    ink.radial(ctx, cx + 15 * lx, cy + 15 * ly, 26, 248, 226, 0.95, 0.0)
+    ink.radial(ctx, cx - 20 * lx, cy - 20 * ly, 28, 95, 140, 0.8, 0.0)
+    ink.radial(ctx, cx - 30 * lx - 8, cy - 30 * ly + 3, 14, 110, 150, 0.5, 0.0)
     ink.radial(ctx, 37, 31, 10, 120, 160, 0.7, 0.0)      # hollow of the temple
-    ink.brush(ctx, [(8, 34), (20, 39), (34, 37)], 4.5, 135, 0.55)
-    ink.brush(ctx, [(20, 3), (36, 2), (50, 5)], 2.5, 250, 0.7)
-    # hatching in the shadow along the base of the vault
+    ink.brush(ctx, [(8, 34), (20, 39), (34, 37)], 4.5, 135, 0.45)
+    # hatching in the shadow
     ctx.save()
     ctx.save()
-    ctx.translate(18, 40)
-    ctx.scale(26, 11)
+    ctx.translate(cx - 16 * lx, cy - 16 * ly)
+    ctx.rotate(math.atan2(ly, lx) + math.pi / 2)
+    ctx.scale(27, 11)
     ctx.arc(0, 0, 1, 0, 2 * math.pi)
     ctx.restore()
     ctx.clip()
-    for k in range(-10, 30):
+    for k in range(-20, 40):
         x = k * 2.6
-        ink.line(ctx, [(x, 50), (x + 18, 26)], 0.6, 50, 0.55, smooth=False)
+        ink.line(ctx, [(x, 60), (x + 30, 0)], 0.6, 50, 0.55, smooth=False)
     ctx.restore()
     # sutures, wandering over the vault
     ink.line(ctx, [(9, 17), (15, 15), (18, 19), (24, 16), (28, 20), (33, 16), (36, 19)], 0.8, 55, 0.9)
@@ -114,16 +122,23 @@ def skull_pose(k, rng):
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
     w, h = e.w, e.h
     if k == 0:
+        # a little inside the box so the outline is not cut off at the edges
         surf, ctx = ink.layer(w, h)
+        ctx.translate(37.5, 24.5)
+        ctx.scale(0.965, 0.95)
+        ctx.translate(-37.5, -24.5)
         draw_skull(ctx, rng)
         return ink.read(surf)
     angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
-    return ink.fit_rotated(w, h, SKULL, angle, lambda c: draw_skull(c, rng), (38, 25),
+    return ink.fit_rotated(w, h, SKULL, angle, lambda c: draw_skull(c, rng, angle), (38, 25),
                            max_scale=POSE_SCALE, margin=1.5)
 
 
 def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=232):
     ink.ellipse(ctx, x, y, r, r, sclera)
+    ctx.save()
+    ctx.arc(x, y, r, 0, 2 * math.pi)
+    ctx.clip()  # the shading stays on the ball, so the mask is its circle
     ink.radial(ctx, x - r * 0.3, y - r * 0.35, r * 1.2, 252, 140, 0.0, 0.9)
     if r > 5:  # a few veins on the larger eyeballs
         for a in (0.3, 2.6, 3.6, 5.6):
@@ -132,6 +147,7 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=232):
     ink.ellipse(ctx, x + look[0] * r * 0.35, y + look[1] * r * 0.3, r * 0.52, r * 0.52, iris)
     ink.ellipse(ctx, x + look[0] * r * 0.4, y + look[1] * r * 0.33, r * 0.27, r * 0.27, 0)
     ink.ellipse(ctx, x + look[0] * r * 0.35 - r * 0.2, y - r * 0.25, r * 0.14, r * 0.14, 255)
+    ctx.restore()
     ink.ellipse(ctx, x, y, r - 0.4, r - 0.4, 20, 1.0, stroke=0.8)
 
 
@@ -294,6 +310,12 @@ def background(rng):
     ink.brush(ctx, [(44, 466), (150, 470), (252, 466)], 10, 20, 0.7)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # soft washes: mist across the middle, shade under the veranda, the heap's shadow
+    v = ink.wash(v, [[(0, 232), (140, 220), (300, 236), (422, 226), (422, 262), (200, 270), (0, 262)]],
+                 9, 250, 0.55)
+    v = ink.wash(v, [[(200, 330), (422, 324), (422, 360), (210, 366)]], 6, 60, 0.35)
+    v = ink.wash(v, [[(30, 468), (40, 440), (150, 430), (270, 444), (300, 468)]], 8, 30, 0.5)
+    v = ink.wash(v, [[(150, 340), (230, 336), (250, 350), (160, 356)]], 5, 70, 0.35)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (69, 118, 0, 119))
     return ink.frame_and_fade(v, "left", 44)

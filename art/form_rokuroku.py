@@ -98,7 +98,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         ex = side * 5.2 + 1.5 * turn
         ink.brush(ctx, [(ex - 3.2, -2), (ex, -3.3), (ex + 3.2, -2)], 1.5, 15)
         ink.ellipse(ctx, ex + 0.8 * turn, -1.4, 1.3, 1.1, 10)
-        ink.line(ctx, [(ex - 3, -6.5), (ex + 3, -7)], 0.8, 40, 0.9, smooth=False)
+        # painted brows, high on the forehead
+        ink.ellipse(ctx, ex * 0.9, -10.5, 2.2, 1.1, 60, 0.8)
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
     ink.ellipse(ctx, 1.0 * turn, 10, 2.6, 1.3, 60 - 40 * shade)
     ink.ellipse(ctx, 0, 0, 12.5, 16, 25, stroke=1.3)
@@ -108,7 +109,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
 HEADS = {
     # picture: (size, face centre, joint, hair path, turn)
     0: ((68, 158), (32, 21), (J0, 38), [(33, 12), (40, 48), (28, 90), (40, 122), (30, 152)], 1),
-    2: ((163, 63), (129, 22), (J2, 38), [(134, 13), (100, 22), (64, 38), (32, 30), (5, 42)], -1),
+    2: ((163, 63), (129, 22), (J2, 38), [(134, 17), (100, 24), (64, 38), (32, 30), (5, 42)], -1),
     4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
     12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
     14: ((68, 158), (28, 24), J12, [(27, 13), (22, 50), (36, 92), (26, 124), (36, 153)], -1),
@@ -153,10 +154,10 @@ def background(rng):
                 [(470, 480), (420, 296)]):
         ink.line(ctx, pts, 3.2, 45, 0.9, smooth=False)
     # a paper window, bright, where the name strip comes down
-    ink.poly(ctx, [(34, 8), (116, 8), (116, 158), (34, 158)], 60)
-    ink.poly(ctx, [(40, 14), (110, 14), (110, 152), (40, 152)], 250)
+    ink.poly(ctx, [(34, -10), (116, -10), (116, 158), (34, 158)], 60)
+    ink.poly(ctx, [(40, -10), (110, -10), (110, 152), (40, 152)], 250)
     for x in (57.5, 75, 92.5):
-        ink.line(ctx, [(x, 14), (x, 152)], 0.9, 170, 0.5, smooth=False)
+        ink.line(ctx, [(x, 0), (x, 152)], 0.9, 170, 0.5, smooth=False)
     for y in (48, 83, 118):
         ink.line(ctx, [(40, y), (110, y)], 0.9, 170, 0.5, smooth=False)
     # folding screen: six panels with pine and waves
@@ -272,6 +273,12 @@ def background(rng):
     ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # soft washes: the lamp's light on wall and floor, shade behind screen and chest,
+    # dusk gathering in the far corner
+    v = ink.wash(v, [[(10, 150), (110, 150), (130, 300), (100, 360), (20, 360), (0, 300)]], 18, 252, 0.5)
+    v = ink.wash(v, [[(160, 312), (362, 314), (372, 330), (170, 334)], [(300, 330), (362, 330), (372, 344), (304, 346)]],
+                 5, 50, 0.45)
+    v = ink.wash(v, [[(330, 0), (440, 0), (440, 300), (380, 300)]], 25, 90, 0.45)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (50, 99, 0, 139), feather=3)
     return ink.frame_and_fade(v, "right", 65)

@@ -118,7 +118,8 @@ def brush(ctx, pts, width, v=0, a=1.0, taper=(0.2, 0.35), closed=False, wobble=0
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
     if closed:
-        prof = np.ones(n)
+        # an outline swells and thins a few times round the shape, like a brush line
+        prof = 1 + 0.38 * np.sin(2 * math.pi * (3 * t + 0.13 * len(pts)))
     else:
         a0, a1 = taper
         prof = np.minimum(1.0, np.minimum((t + 0.02) / max(a0, 1e-3), (1.02 - t) / max(a1, 1e-3)))
@@ -319,7 +320,7 @@ def paper(shape, rng, base=236):
     return base + 6 * smooth_noise(shape, rng, 25)
 
 
-GRAIN = 12.0
+GRAIN = 11.0
 
 
 def grain(v, rng, amp=None):
@@ -349,7 +350,9 @@ def light_zone(v, box, floor=232, feather=10):
     dx = np.maximum(np.maximum(x0 - xx, xx - x1), 0)
     dy = np.maximum(np.maximum(y0 - yy, yy - y1), 0)
     wgt = np.clip(1 - np.hypot(dx, dy) / feather, 0, 1)
-    return np.maximum(v, floor * wgt + v * (1 - wgt))
+    # the same paper fibre as around it, only paler, so the patch does not show
+    fibre = floor + 4.0 * np.clip(smooth_noise(v.shape, np.random.default_rng(0), 0.5, 2.2), -3, 3)
+    return np.maximum(v, fibre * wgt + v * (1 - wgt))
 
 
 def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, offset=(0, 0)):
@@ -382,3 +385,18 @@ def ribbon(ctx, c, wv, v, a=1.0):
     ctx.close_path()
     grey(ctx, v, a)
     ctx.fill()
+
+
+def wash(v, shapes, sigma, tone, strength):
+    """Soft-edged ink wash (or light, with a light tone): shapes are closed point
+    lists filled on a layer whose coverage is blurred before it is laid on v."""
+    h, w = v.shape
+    surf, ctx = layer(w, h)
+    for pts in shapes:
+        path(ctx, spline(pts, closed=True))
+        ctx.close_path()
+        grey(ctx, 0)
+        ctx.fill()
+    _, a = read(surf)
+    a = blur(a, sigma) * strength
+    return v * (1 - a) + tone * a
