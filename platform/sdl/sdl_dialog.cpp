@@ -190,8 +190,6 @@ void SetPressed(Dialog& d, bool pressed) {
     Paint(d);
 }
 
-void ApplyCursor(int count) { SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE); }
-
 void Release(Dialog& d) {
     for (Label& label : d.labels) SDL_FreeSurface(label.text);
     SDL_FreeSurface(d.button.text);
@@ -202,7 +200,7 @@ void Release(Dialog& d) {
 
 void ShowDialogModal(const DialogSpec& spec, Form& form) {
     sdl::InitVideo();
-    softgdi::SetCursorHook(ApplyCursor);
+    softgdi::SetCursorHook(sdl::ApplyCursor);
     form.Load();
 
     TTF_Init();  // without it the labels stay empty; the button still works
@@ -213,7 +211,7 @@ void ShowDialogModal(const DialogSpec& spec, Form& form) {
                                 SDL_WINDOW_RESIZABLE);
     if (d.window == nullptr) EndProgram();
     sdl::SetProgramIcon(d.window);
-    ApplyCursor(softgdi::CursorCount());
+    sdl::ApplyCursor(softgdi::CursorCount());
     Paint(d);
 
     // Each wait blocks until the window system has something for us.

@@ -18,8 +18,6 @@ SDL_Rect g_bounds{0, 0, 0, 0};
 
 constexpr Uint64 kTickMs = 150;
 
-void ApplyCursor(int count) { SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE); }
-
 void Present(softgdi::Rect r) {
     if (g_window == nullptr || r.Empty()) return;
     SDL_Surface* target = SDL_GetWindowSurface(g_window);
@@ -90,7 +88,7 @@ HDC WindowDC() {
 
 void ShowStageModal(Form& form) {
     EnsureImage();
-    softgdi::SetCursorHook(ApplyCursor);
+    softgdi::SetCursorHook(sdl::ApplyCursor);
     form.Load();
 
     // A screen saver must not iconify when another window takes the focus.
@@ -99,7 +97,7 @@ void ShowStageModal(Form& form) {
                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SKIP_TASKBAR);
     if (g_window == nullptr) EndProgram();
     sdl::SetProgramIcon(g_window);
-    ApplyCursor(softgdi::CursorCount());
+    sdl::ApplyCursor(softgdi::CursorCount());
     SDL_RaiseWindow(g_window);
     PresentAll();
 
