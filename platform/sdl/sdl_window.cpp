@@ -94,10 +94,13 @@ void ShowStageModal(Form& form) {
     // A screen saver must not iconify when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     g_window = SDL_CreateWindow("BackGround", g_bounds.x, g_bounds.y, g_bounds.w, g_bounds.h,
-                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SKIP_TASKBAR);
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SKIP_TASKBAR |
+                                    SDL_WINDOW_HIDDEN);
     if (g_window == nullptr) EndProgram();
     sdl::SetProgramIcon(g_window);
+    // The hidden pointer goes on the window before it is mapped, so it never shows over the saver.
     sdl::ApplyCursor(softgdi::CursorCount());
+    SDL_ShowWindow(g_window);
     SDL_RaiseWindow(g_window);
     PresentAll();
 

@@ -65,8 +65,13 @@ class SaverCase(unittest.TestCase):
         self.x.xdotool("mousemove", 0, 0)
 
     def tearDown(self):
+        self.end_all()
+
+    def end_all(self):
+        """Kills what is left: one case's program must not turn the next case's away as a second instance."""
         for p in self.programs:
             p.kill()
+        self.programs = []
 
     def start(self, *args):
         p = xsession.Program(self.x, YOKAI1, *args)
@@ -84,10 +89,8 @@ class SaverCase(unittest.TestCase):
     def start_saver(self):
         p = self.start("/s")
         self.window = p.window()
-        # The pointer goes before the window is shown; give the server a moment to show the new image.
-        deadline = time.monotonic() + 2
-        while self.x.pointer_visible() and time.monotonic() < deadline:
-            time.sleep(0.02)
+        # Checked the moment the window is seen: the pointer must never show over the saver.
+        self.assertFalse(self.x.pointer_visible(), "pointer hidden as soon as the saver's window is there")
         return p
 
 
@@ -180,6 +183,7 @@ class StageInput(SaverCase):
                 self.assertEnds(p, what=what)
                 self.assertTrue(self.x.pointer_visible(), "pointer back")
                 self.assertEqual(self.x.mapped_windows(), [], "no window left behind")
+            self.end_all()
 
     def test_fewer_than_three_distinct_movements_do_not_end_it(self):
         p = self.start_saver()
@@ -200,6 +204,7 @@ class StageInput(SaverCase):
                 p.signal(sig)
                 self.assertEnds(p, what=sig.name)
                 self.assertEqual(self.x.mapped_windows(), [])
+            self.end_all()
 
 
 class Dialog(SaverCase):
@@ -286,6 +291,7 @@ class Dialog(SaverCase):
                 act(p)
                 self.assertEnds(p, what=what)
                 self.assertEqual(self.x.mapped_windows(), [], "no second window follows")
+            self.end_all()
 
     def test_other_input_leaves_it_open(self):
         p = self.start_dialog("/C")
@@ -313,6 +319,7 @@ class RejectedSwitches(SaverCase):
                 p = self.start(*args)
                 self.assertEnds(p, within=1.0, what=repr(args))
                 self.assertEqual(self.x.new_windows(), (0, 0), "no window made or mapped")
+            self.end_all()
 
     def test_the_watch_sees_an_accepted_switch_make_its_window(self):
         # Without this the test above would pass with a watch that sees nothing.
@@ -324,8 +331,8 @@ class RejectedSwitches(SaverCase):
                 created, mapped = self.x.new_windows()
                 self.assertGreaterEqual(created, 1)
                 self.assertEqual(mapped, 1)
-                p.kill()
-                self.x.new_windows()
+            self.end_all()
+            self.x.new_windows()
 
 
 class SecondInstance(SaverCase):

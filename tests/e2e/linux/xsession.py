@@ -71,6 +71,22 @@ _xfixes.XFixesQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_
 _xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
 _xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
 
+# Xlib's own handler ends the process on any error, and a window may go between listing and looking at it.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_errors = _ERROR_HANDLER(lambda dpy, event: 0)
+_x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+_x11.XSetErrorHandler.restype = ctypes.c_void_p
+_x11.XSetErrorHandler(_ignore_errors)
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    """Children go when the test process goes, however it ends."""
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 _CREATE_NOTIFY, _MAP_NOTIFY, _CLIENT_MESSAGE = 16, 19, 33
 _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 _IS_VIEWABLE = 2
@@ -85,7 +101,8 @@ class Xvfb:
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
              "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 10
@@ -213,7 +230,7 @@ class Program:
         self.xvfb = xvfb
         self.started = time.monotonic()
         self.proc = subprocess.Popen([exe, *args], env=xvfb.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE)
+                                     stderr=subprocess.PIPE, preexec_fn=_die_with_parent)
 
     def running(self):
         return self.proc.poll() is None
@@ -234,7 +251,7 @@ class Program:
             shown = self.xvfb.mapped_windows()
             if shown:
                 return shown[0]
-            time.sleep(0.05)
+            time.sleep(0.01)
         raise AssertionError("no window within %s s" % timeout)
 
     def signal(self, sig=signal.SIGTERM):
