@@ -7,6 +7,7 @@ Screenshots go to $YOKAI_E2E_OUT (default: a temporary folder) for a look.
 """
 import hashlib
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -106,6 +107,7 @@ class HeadlessFrames:
             tick = int(name.split(".")[0])
             with Image.open(os.path.join(folder, name)) as im:
                 self.ticks_of.setdefault(self.key(im), []).append(tick)
+        shutil.rmtree(folder)
 
     @staticmethod
     def key(image):
@@ -150,6 +152,9 @@ class StageScreen(SaverCase):
             if first_right is None and max(ticks) < self.CENTRED_FROM:
                 first_right = shot
                 save(shot, "stage-right.png")
+                # Another window over the black margin and part of the stage, then gone: the saver paints
+                # it all again (the next screens must still be headless frames).
+                self.x.cover(10, 100, 300, 300)
             # Wait for a centred frame with something on it; the scene starts off the stage.
             if min(ticks) >= self.CENTRED_FROM and np.asarray(shot).any():
                 first_centred = shot
@@ -225,6 +230,8 @@ class Dialog(SaverCase):
         time.sleep(0.2)
         self.assertTrue(self.x.pointer_visible(), "the pointer shows over the dialog")
 
+        # Another window over most of the dialog, then gone: the dialog paints itself again.
+        self.x.cover(x + 20, y + 20, w, h)
         time.sleep(0.3)
         screen = self.x.screenshot()
         dialog = screen.crop((x, y, x + w, y + h))

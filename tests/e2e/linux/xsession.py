@@ -66,6 +66,12 @@ class _ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
 
+_x11.XCreateSimpleWindow.restype = _Window
+_x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+_x11.XChangeWindowAttributes.argtypes = [ctypes.c_void_p, _Window, ctypes.c_ulong, ctypes.c_void_p]
+_x11.XMapRaised.argtypes = [ctypes.c_void_p, _Window]
+_x11.XDestroyWindow.argtypes = [ctypes.c_void_p, _Window]
 _x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(_WindowAttributes)]
 _xfixes.XFixesQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
 _xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
@@ -208,6 +214,27 @@ class Xvfb:
         visible = any((c.pixels[i] >> 24) & 0xFF for i in range(c.width * c.height))
         _x11.XFree(image)
         return visible
+
+    def cover(self, x, y, width, height, seconds=0.3):
+        """Lays a white window over an area for a while and takes it away, as another program's window
+        would: what was under it must be painted again by its owner."""
+        class SetAttributes(ctypes.Structure):  # XSetWindowAttributes, only override_redirect is set
+            _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                        ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                        ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                        ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                        ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                        ("event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                        ("override_redirect", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                        ("cursor", ctypes.c_ulong)]
+        w = _x11.XCreateSimpleWindow(self.dpy, self.root, x, y, width, height, 0, 0, 0xFFFFFF)
+        attrs = SetAttributes(override_redirect=1)
+        _x11.XChangeWindowAttributes(self.dpy, w, 1 << 9, ctypes.byref(attrs))  # CWOverrideRedirect
+        _x11.XMapRaised(self.dpy, w)
+        _x11.XSync(self.dpy, 0)
+        time.sleep(seconds)
+        _x11.XDestroyWindow(self.dpy, w)
+        _x11.XSync(self.dpy, 0)
 
     def close_window(self, window):
         """What a window manager's close box does: WM_DELETE_WINDOW through WM_PROTOCOLS."""
