@@ -212,6 +212,7 @@ void ShowDialogModal(const DialogSpec& spec, Form& form) {
     if (d.window == nullptr) EndProgram();
     sdl::SetProgramIcon(d.window);
     sdl::ApplyCursor(softgdi::CursorCount());
+    SDL_RaiseWindow(d.window);  // opens active, so Enter and space reach its button at once
     Paint(d);
 
     // Each wait blocks until the window system has something for us.
