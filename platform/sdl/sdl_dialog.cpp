@@ -218,7 +218,7 @@ void ShowDialogModal(const DialogSpec& spec, Form& form) {
     // Each wait blocks until the window system has something for us.
     for (;;) {
         SDL_Event e;
-        if (SDL_WaitEvent(&e) == 0) continue;
+        if (SDL_WaitEvent(&e) == 0) e.type = SDL_QUIT;  // no more events will come: as good as closed
         switch (e.type) {
             case SDL_QUIT:
                 form.CloseRequest();

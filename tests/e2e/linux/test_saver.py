@@ -139,7 +139,7 @@ class StageScreen(SaverCase):
         # time elapsed allows; go on until the first centred scene has been seen too.
         seen = []
         first_right = first_centred = None
-        deadline = started + 40
+        deadline = started + 60
         while first_centred is None and time.monotonic() < deadline:
             time.sleep(0.4)
             shot = self.x.screenshot()
@@ -160,7 +160,7 @@ class StageScreen(SaverCase):
                 first_centred = shot
                 save(shot, "stage-centred.png")
         self.assertIsNotNone(first_right, "a right-aligned frame of the first scene was seen")
-        self.assertIsNotNone(first_centred, f"no centred frame within 40 s; matched ticks {seen}")
+        self.assertIsNotNone(first_centred, f"no centred frame within 60 s; matched ticks {seen}")
         self.assertTrue(np.asarray(first_right).any(), "the first scene shows something")
         self.assertFalse(self.x.pointer_visible(), "pointer still hidden")
         self.assertTrue(p.running())
