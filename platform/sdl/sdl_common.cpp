@@ -16,10 +16,18 @@ namespace plat::sdl {
 
 void InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
-    // We only copy finished rectangles to the window: the plain X11 shared-memory framebuffer does that
-    // without loading a GL stack into the screen saver.
+    // Our windows show software images. Left to itself SDL backs a window surface with a GL renderer and,
+    // to get one, destroys the window it has just mapped and makes it anew: a flash, and the hidden
+    // pointer lost with the first window. It also keeps a GL stack out of the saver.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) EndProgram();
+}
+
+void ApplyCursor(int count) {
+    SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    // SDL puts the hidden pointer only on windows that exist when it is hidden; a window made later kept the
+    // visible one until the pointer next entered it. Setting the cursor again reaches every window.
+    SDL_SetCursor(nullptr);
 }
 
 namespace {

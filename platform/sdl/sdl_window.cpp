@@ -18,8 +18,6 @@ SDL_Rect g_bounds{0, 0, 0, 0};
 
 constexpr Uint64 kTickMs = 150;
 
-void ApplyCursor(int count) { SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE); }
-
 void Present(softgdi::Rect r) {
     if (g_window == nullptr || r.Empty()) return;
     SDL_Surface* target = SDL_GetWindowSurface(g_window);
@@ -90,16 +88,19 @@ HDC WindowDC() {
 
 void ShowStageModal(Form& form) {
     EnsureImage();
-    softgdi::SetCursorHook(ApplyCursor);
+    softgdi::SetCursorHook(sdl::ApplyCursor);
     form.Load();
 
     // A screen saver must not iconify when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     g_window = SDL_CreateWindow("BackGround", g_bounds.x, g_bounds.y, g_bounds.w, g_bounds.h,
-                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SKIP_TASKBAR);
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SKIP_TASKBAR |
+                                    SDL_WINDOW_HIDDEN);
     if (g_window == nullptr) EndProgram();
     sdl::SetProgramIcon(g_window);
-    ApplyCursor(softgdi::CursorCount());
+    // The hidden pointer goes on the window before it is mapped, so it never shows over the saver.
+    sdl::ApplyCursor(softgdi::CursorCount());
+    SDL_ShowWindow(g_window);
     SDL_RaiseWindow(g_window);
     PresentAll();
 

@@ -1,0 +1,382 @@
+"""The Linux saver as a person meets it: the real SDL2 program on a private X server (Xvfb), driven with
+xdotool and signals, its screen read back and compared with what the headless build renders.
+
+Run one class per X server:  YOKAI1=build/yokai1 YOKAI_FRAMES=build/yokai-frames \
+    /usr/bin/python3 tests/e2e/linux/test_saver.py -v StageScreen
+Screenshots go to $YOKAI_E2E_OUT (default: a temporary folder) for a look.
+"""
+import hashlib
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xsession  # noqa: E402
+
+YOKAI1 = os.environ.get("YOKAI1", "build/yokai1")
+YOKAI_FRAMES = os.environ.get("YOKAI_FRAMES", "build/yokai-frames")
+OUT = os.environ.get("YOKAI_E2E_OUT") or tempfile.mkdtemp(prefix="yokai-e2e-")
+os.makedirs(OUT, exist_ok=True)
+
+TICK = 0.15
+CAPTION = "妖怪絵巻スクリーンセーバー"
+ENDS_WITHIN = 3.0  # seconds for a handled event to end the program on a loaded machine
+
+
+def save(image, name):
+    path = os.path.join(OUT, name)
+    image.save(path)
+    return path
+
+
+class SaverCase(unittest.TestCase):
+    """One X server per test class; any program still running at the end of a test is killed."""
+
+    size = (800, 600)
+
+    @classmethod
+    def setUpClass(cls):
+        missing = xsession.tools_missing()
+        if missing:
+            raise unittest.SkipTest("not installed: " + ", ".join(missing))
+        if xsession.holder_of_instance_mark():
+            raise AssertionError("another yokai1 of this user is running; it would turn away every start here")
+        cls.x = xsession.Xvfb(*cls.size)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def setUp(self):
+        self.programs = []
+        self.park()
+
+    def park(self):
+        # A pointer parked at (0, 0) is where the saver's movement watch starts, so a movement event that the
+        # window system sends when the window appears under it counts nothing.
+        self.x.xdotool("mouseup", 1, "mouseup", 2, "mouseup", 3)
+        self.x.xdotool("mousemove", 0, 0)
+
+    def tearDown(self):
+        self.end_all()
+
+    def end_all(self):
+        """Kills what is left: one case's program must not turn the next case's away as a second instance."""
+        for p in self.programs:
+            p.kill()
+        self.programs = []
+
+    def start(self, *args):
+        p = xsession.Program(self.x, YOKAI1, *args)
+        self.programs.append(p)
+        return p
+
+    def assertEnds(self, p, within=ENDS_WITHIN, what=""):
+        status = p.wait(within)
+        self.assertIsNotNone(status, f"{what}: still running after {within} s")
+        self.assertEqual(status, 0, f"{what}: exit status; stderr: {p.errors()!r}")
+
+    def assertRunsOn(self, p, seconds=0.6, what=""):
+        self.assertIsNone(p.wait(seconds), f"{what}: ended (status {p.proc.returncode}) but should run on")
+
+    def start_saver(self):
+        p = self.start("/s")
+        self.window = p.window()
+        # Checked the moment the window is seen: the pointer must never show over the saver.
+        self.assertFalse(self.x.pointer_visible(), "pointer hidden as soon as the saver's window is there")
+        return p
+
+
+class HeadlessFrames:
+    """The screens that the headless build shows after each tick, looked up by their pixels."""
+
+    def __init__(self, width, height, count):
+        folder = tempfile.mkdtemp(prefix="yokai-frames-", dir=OUT)
+        subprocess.run([YOKAI_FRAMES, "png", folder, "--screen", f"{width}x{height}", "--count", str(count)],
+                       check=True, timeout=120)
+        self.ticks_of = {}
+        for name in sorted(os.listdir(folder)):
+            tick = int(name.split(".")[0])
+            with Image.open(os.path.join(folder, name)) as im:
+                self.ticks_of.setdefault(self.key(im), []).append(tick)
+        shutil.rmtree(folder)
+
+    @staticmethod
+    def key(image):
+        return hashlib.sha1(np.asarray(image.convert("RGB")).tobytes()).hexdigest()
+
+    def ticks(self, image):
+        return self.ticks_of.get(self.key(image), [])
+
+
+class StageScreen(SaverCase):
+    # Odd margins: the centred stage stands at x = 81.5 -> 82 and y = 61.5 -> 62 (halves to even), the
+    # right-aligned one at x = 163.
+    size = (803, 603)
+    CENTRED_FROM = 75  # the first tick of the first centred scene
+
+    def test_black_full_screen_without_pointer_that_shows_the_headless_frames(self):
+        frames = HeadlessFrames(*self.size, count=self.CENTRED_FROM + 100)
+        self.assertTrue(self.x.pointer_visible(), "the server shows a pointer before the saver starts")
+
+        started = time.monotonic()
+        p = self.start_saver()
+        _, x, y, w, h, name = self.window
+        self.assertEqual((x, y, w, h), (0, 0) + self.size, "the window covers the screen")
+        self.assertEqual(name, "BackGround")
+        self.assertEqual(len(self.x.mapped_windows()), 1)
+        self.assertFalse(self.x.pointer_visible(), "pointer hidden over the saver")
+
+        # Every screen read back is one that the headless build shows after some tick no later than the
+        # time elapsed allows; go on until the first centred scene has been seen too.
+        seen = []
+        first_right = first_centred = None
+        deadline = started + 60
+        while first_centred is None and time.monotonic() < deadline:
+            time.sleep(0.4)
+            shot = self.x.screenshot()
+            latest = int((time.monotonic() - started) / TICK) + 2
+            ticks = [t for t in frames.ticks(shot) if t <= latest]
+            if not ticks:
+                path = save(shot, "stage-unmatched.png")
+                self.fail(f"the screen ({path}) is no headless frame up to tick {latest}")
+            seen.append(ticks)
+            if first_right is None and max(ticks) < self.CENTRED_FROM:
+                first_right = shot
+                save(shot, "stage-right.png")
+                # Another window over the black margin and part of the stage, then gone: the saver paints
+                # it all again (the next screens must still be headless frames).
+                self.x.cover(10, 100, 300, 300)
+            # Wait for a centred frame with something on it; the scene starts off the stage.
+            if min(ticks) >= self.CENTRED_FROM and np.asarray(shot).any():
+                first_centred = shot
+                save(shot, "stage-centred.png")
+        self.assertIsNotNone(first_right, "a right-aligned frame of the first scene was seen")
+        self.assertIsNotNone(first_centred, f"no centred frame within 60 s; matched ticks {seen}")
+        self.assertTrue(np.asarray(first_right).any(), "the first scene shows something")
+        self.assertFalse(self.x.pointer_visible(), "pointer still hidden")
+        self.assertTrue(p.running())
+
+
+class StageInput(SaverCase):
+    SIGNS = [
+        ("a key", [("key", "a")]),
+        ("the Escape key", [("key", "Escape")]),
+        ("a click", [("click", 1)]),
+        ("the right button down", [("mousedown", 3)]),
+        ("the middle button down", [("mousedown", 2)]),
+        ("the third distinct movement", [("mousemove", 10, 10), ("mousemove", 11, 10), ("mousemove", 12, 10)]),
+    ]
+
+    def test_each_sign_of_the_user_ends_it_and_brings_the_pointer_back(self):
+        for what, actions in self.SIGNS:
+            with self.subTest(what):
+                self.park()
+                p = self.start_saver()
+                self.assertFalse(self.x.pointer_visible(), "hidden while it runs")
+                self.assertRunsOn(p, 0.3, what + " (before)")
+                for action in actions:
+                    self.x.xdotool(*action)
+                self.assertEnds(p, what=what)
+                self.assertTrue(self.x.pointer_visible(), "pointer back")
+                self.assertEqual(self.x.mapped_windows(), [], "no window left behind")
+            self.end_all()
+
+    def test_fewer_than_three_distinct_movements_do_not_end_it(self):
+        p = self.start_saver()
+        # Two distinct places, one repeated: two movements counted.
+        for x, y in ((10, 10), (10, 10), (11, 10), (11, 10)):
+            self.x.xdotool("mousemove", x, y)
+            time.sleep(0.1)
+        self.assertRunsOn(p, 1.0, "after two distinct movements")
+        self.assertFalse(self.x.pointer_visible())
+        self.x.xdotool("mousemove", 12, 10)
+        self.assertEnds(p, what="the third distinct movement")
+
+    def test_termination_signals_end_it(self):
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(sig.name):
+                p = self.start_saver()
+                self.assertRunsOn(p, 0.3)
+                p.signal(sig)
+                self.assertEnds(p, what=sig.name)
+                self.assertEqual(self.x.mapped_windows(), [])
+            self.end_all()
+
+
+class Dialog(SaverCase):
+    CLIENT = (76, 260, 303, 199)
+    OK_CENTRE = (76 + 120 + 32, 260 + 152 + 16)
+
+    def start_dialog(self, switch="/c"):
+        p = self.start(switch)
+        self.window = p.window()
+        return p
+
+    def test_looks(self):
+        p = self.start_dialog()
+        wid, x, y, w, h, name = self.window
+        self.assertEqual((x, y, w, h), self.CLIENT)
+        self.assertEqual(name, CAPTION)
+        self.x.xdotool("mousemove", 100, 300)
+        time.sleep(0.2)
+        self.assertTrue(self.x.pointer_visible(), "the pointer shows over the dialog")
+
+        # Another window over most of the dialog, then gone: the dialog paints itself again.
+        self.x.cover(x + 20, y + 20, w, h)
+        time.sleep(0.3)
+        screen = self.x.screenshot()
+        dialog = screen.crop((x, y, x + w, y + h))
+        save(dialog, "dialog.png")
+        save(dialog.resize((w * 3, h * 3), Image.NEAREST), "dialog-x3.png")
+        px = np.asarray(dialog).astype(int)
+
+        def box_of(rgb, area):
+            """Bounding box (left, top, right, bottom) of the text drawn in `rgb` inside `area`: every pixel
+            there is `rgb` blended on black, and some are `rgb` itself."""
+            l, t, r, b = area
+            part = px[t:b, l:r]
+            self.assertTrue((part == rgb).all(axis=2).any(), f"no {rgb} in {area}")
+            lit = part.any(axis=2)
+            scale = part.max(axis=2, keepdims=True) / max(rgb)
+            self.assertLessEqual(np.abs(part - scale * np.array(rgb))[lit].max(), 2, f"only {rgb} in {area}")
+            ys, xs = np.nonzero(lit)
+            return l + xs.min(), t + ys.min(), l + xs.max() + 1, t + ys.max() + 1
+
+        # The rest of the client area is black.
+        others = np.ones(px.shape[:2], bool)
+        for l, t, r, b in ((60, 16, 250, 62), (60, 66, 260, 94), (100, 94, 215, 116), (30, 116, 280, 140),
+                           (118, 150, 187, 187)):
+            others[t:b, l:r] = False
+        self.assertFalse(px[others].any(), "black outside the labels and the button")
+
+        # Each label in its colour, in its place: Label1 and Label2 from their left edges, Label4 centred in
+        # its box, Label3 centred on its design box; all texts between x 40 and 270.
+        l1 = box_of((255, 255, 255), (60, 16, 250, 62))
+        l2 = box_of((128, 128, 255), (60, 66, 260, 94))
+        l4 = box_of((255, 255, 255), (100, 94, 215, 116))
+        l3 = box_of((0, 0, 255), (30, 116, 280, 140))
+        self.assertTrue(86 <= l1[0] <= 94 and 24 <= l1[1] <= 32 and l1[2] - l1[0] >= 110, f"Label1 at {l1}")
+        self.assertTrue(70 <= l2[0] <= 78 and 72 <= l2[1] <= 80 and l2[2] - l2[0] >= 140, f"Label2 at {l2}")
+        self.assertLessEqual(abs((l4[0] + l4[2]) / 2 - (112 + 89 / 2)), 2, f"Label4 centred in its box: {l4}")
+        self.assertTrue(96 <= l4[1] <= 104, f"Label4 at {l4}")
+        self.assertLessEqual(abs((l3[0] + l3[2]) / 2 - (40 + 226 / 2)), 2, f"Label3 centred: {l3}")
+        self.assertTrue(120 <= l3[1] <= 128, f"Label3 at {l3}")
+
+        # The button: its outline on 65 x 33 pixels at (120, 152), "OK" inside, the dotted focus cue.
+        button = px[152:185, 120:185]
+        self.assertTrue((button[0, :] == 255).all() and (button[-1, :] == 255).all(), "button outline")
+        self.assertTrue((button[:, 0] == 255).all() and (button[:, -1] == 255).all(), "button outline")
+        cue = button[4, 4:-4]
+        self.assertTrue(cue[::2].any(axis=1).all() and not cue[1::2].any(), "a dotted focus cue")
+        self.assertTrue(button[8:-8, 8:-8].any(), "the button's text")
+        self.assertTrue(p.running())
+
+    def test_ok_and_closing_end_it(self):
+        wm_close = lambda p: self.x.close_window(self.window[0])  # noqa: E731
+        cases = [
+            ("Enter", lambda p: self.x.xdotool("key", "Return")),
+            ("keypad Enter", lambda p: self.x.xdotool("key", "KP_Enter")),
+            ("space", lambda p: self.x.xdotool("key", "space")),
+            ("a click on OK", lambda p: self.x.xdotool("mousemove", *self.OK_CENTRE, "click", 1)),
+            ("the window manager's close", wm_close),
+            ("SIGTERM", lambda p: p.signal(signal.SIGTERM)),
+            ("SIGINT", lambda p: p.signal(signal.SIGINT)),
+        ]
+        for what, act in cases:
+            with self.subTest(what):
+                p = self.start_dialog()
+                self.assertRunsOn(p, 0.3, what + " (before)")
+                act(p)
+                self.assertEnds(p, what=what)
+                self.assertEqual(self.x.mapped_windows(), [], "no second window follows")
+            self.end_all()
+
+    def test_other_input_leaves_it_open(self):
+        p = self.start_dialog("/C")
+        ok_x, ok_y = self.OK_CENTRE
+        # A click beside the button, a press on OK released away from it, other keys: nothing ends.
+        self.x.xdotool("mousemove", 100, 300, "click", 1)
+        self.x.xdotool("mousemove", ok_x, ok_y, "mousedown", 1, "mousemove", 100, 300, "mouseup", 1)
+        self.x.xdotool("key", "a", "Escape", "Tab")
+        self.x.xdotool("mousemove", ok_x, ok_y, "click", 3)
+        self.assertRunsOn(p, 1.0, "after input that is not OK")
+        self.x.xdotool("click", 1)
+        self.assertEnds(p, what="OK after all that")
+
+
+class RejectedSwitches(SaverCase):
+    REJECTED = [
+        [], [""], ["/p", "1234"], ["/a", "1234"], ["/c:1234"], ["/s "], ["s"], ["-s"], ["/ss"], ["／ｓ"],
+        ["/S", "/S"], ["/s", ""], ["/C", "/c"], ["/P"],
+    ]
+
+    def test_each_ends_at_once_without_a_window(self):
+        self.x.watch_new_windows()
+        for args in self.REJECTED:
+            with self.subTest(args):
+                p = self.start(*args)
+                self.assertEnds(p, within=1.0, what=repr(args))
+                self.assertEqual(self.x.new_windows(), (0, 0), "no window made or mapped")
+            self.end_all()
+
+    def test_the_watch_sees_an_accepted_switch_make_its_window(self):
+        # Without this the test above would pass with a watch that sees nothing.
+        self.x.watch_new_windows()
+        for switch in ("/S", "/c"):
+            with self.subTest(switch):
+                p = self.start(switch)
+                p.window()
+                created, mapped = self.x.new_windows()
+                self.assertGreaterEqual(created, 1)
+                self.assertEqual(mapped, 1)
+            self.end_all()
+            self.x.new_windows()
+
+
+class SecondInstance(SaverCase):
+    def assertTurnedAway(self, *args):
+        self.x.watch_new_windows()
+        for switch in ("/s", "/c", "/S"):
+            with self.subTest(first=args, second=switch):
+                second = self.start(switch)
+                self.assertEnds(second, within=1.0, what="second instance " + switch)
+                self.assertEqual(self.x.new_windows(), (0, 0), "the second made no window")
+
+    def test_a_second_saver_or_dialog_ends_while_the_running_saver_goes_on(self):
+        frames = HeadlessFrames(*self.size, count=80)
+        first = self.start_saver()
+        started = time.monotonic()
+        self.assertTurnedAway("/s")
+        self.assertEqual([w[0] for w in self.x.mapped_windows()], [self.window[0]], "only the first's window")
+        self.assertFalse(self.x.pointer_visible())
+        shot = self.x.screenshot()
+        self.assertTrue(frames.ticks(shot), "the first still shows the animation")
+        self.assertTrue(first.running())
+        self.x.xdotool("key", "a")
+        self.assertEnds(first, what="the first, by a key")
+        self.assertLess(time.monotonic() - started, 10)
+
+    def test_a_second_start_leaves_the_open_dialog_as_it_was(self):
+        first = self.start("/c")
+        wid, x, y, w, h, _ = first.window()
+        time.sleep(0.3)
+        before = self.x.screenshot().crop((x, y, x + w, y + h))
+        self.assertTurnedAway("/c")
+        after = self.x.screenshot().crop((x, y, x + w, y + h))
+        self.assertEqual(HeadlessFrames.key(before), HeadlessFrames.key(after), "the dialog unchanged")
+        self.assertEqual([win[0] for win in self.x.mapped_windows()], [wid])
+        self.x.xdotool("key", "Return")
+        self.assertEnds(first, what="the first dialog, by Enter")
+
+
+if __name__ == "__main__":
+    unittest.main()
