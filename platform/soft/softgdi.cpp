@@ -15,9 +15,10 @@ bool g_stockMarked = [] {
     return true;
 }();
 
+// Never destroyed: objects the program keeps to its end are released by the end of the process, as GDI's are.
 std::unordered_set<const void*>& Live() {
-    static std::unordered_set<const void*> live;
-    return live;
+    static auto* live = new std::unordered_set<const void*>;
+    return *live;
 }
 bool IsLive(const void* p) { return p != nullptr && Live().count(p) != 0; }
 bool IsObject(HGDIOBJ o) { return o == &g_stockBitmap || o == &g_stockWhiteBrush || IsLive(o); }
