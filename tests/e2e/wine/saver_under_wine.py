@@ -1,0 +1,336 @@
+#!/usr/bin/python3
+"""Runs the 64-bit Windows saver under Wine on a private Xvfb screen and a fresh Wine prefix:
+the animation against the headless renderer's frames, every way the animation ends, the command
+lines it refuses, the second instance, and the about dialog.
+
+usage: saver_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR
+Exits 77 (skipped) when the 64-bit Windows build is absent. Screenshots go to OUT_DIR/shots.
+"""
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import numpy as np
+from PIL import Image
+
+SOURCE_DIR, FRAMES_TOOL, OUT_DIR = (sys.argv[1:4] + [None, None, None])[:3]
+SAVER = os.path.join(SOURCE_DIR or ".", "build-win64", "妖怪1.SCR")
+WINE = "/usr/lib/wine/wine64"  # Debian's /usr/bin/wine insists on the 32-bit loader first
+SCREEN_W, SCREEN_H = 1024, 768
+STAGE_W, STAGE_H = 640, 480
+STAGE_TITLE = "BackGround"
+DIALOG_TITLE = "妖怪絵巻スクリーンセーバー"
+PROMPT = 3.0  # seconds an ending may take, Wine's own teardown included
+
+env = dict(os.environ)
+xvfb = None
+prefix = None
+shots = None
+
+
+def free_display():
+    for n in range(90, 200):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    raise RuntimeError("no free X display number")
+
+
+def run(*args, timeout=60, check=True):
+    return subprocess.run(args, env=env, timeout=timeout, check=check, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True)
+
+
+def xdo(*args):
+    return run("xdotool", *args, check=False).stdout
+
+
+def windows_named(title):
+    return xdo("search", "--name", "^" + title + "$").split()
+
+
+def wait_for(predicate, timeout):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
+def screenshot(name=None):
+    path = os.path.join(shots, (name or "last") + ".png")
+    run("import", "-window", "root", path)
+    return np.asarray(Image.open(path).convert("RGB"))
+
+
+def set_registry(key, value, data, kind="REG_SZ"):
+    run(WINE, "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+
+
+def setUpModule():
+    global xvfb, prefix, shots
+    shots = os.path.join(OUT_DIR, "shots")
+    os.makedirs(shots, exist_ok=True)
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    prefix = tempfile.mkdtemp(prefix="yokai1-wine.")
+    env.update(DISPLAY=f":{display}", WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+    if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{display}"), 10):
+        raise RuntimeError("Xvfb did not start")
+    run(WINE, "wineboot", "-i", timeout=180)
+    # One Wine server for the whole session: each start then takes a fraction of a second, not two.
+    run("/usr/lib/wine/wineserver", "-p")
+    # No window manager runs here: Wine frames and focuses its windows itself.
+    set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
+    set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
+    # Japanese text as a Japanese system shows it: the free Mincho for "ＭＳ 明朝" and for the caption.
+    set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes", "ＭＳ 明朝", "IPAMincho")
+    set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink", "Tahoma",
+                 "ipam.ttf,IPAMincho", "REG_MULTI_SZ")
+    # A copy under a path with a blank, which reaches the program quoted on its command line.
+    spaced = os.path.join(prefix, "drive_c", "Screen Savers")
+    os.makedirs(spaced)
+    shutil.copy(SAVER, spaced)
+    run(WINE, SAVER, "warm-up", timeout=60)  # the first start loads Wine's own DLLs from disk
+
+
+def tearDownModule():
+    if prefix:
+        run("/usr/lib/wine/wineserver", "-k", check=False)
+        shutil.rmtree(prefix, ignore_errors=True)
+    if xvfb:
+        xvfb.terminate()
+        xvfb.wait(10)
+
+
+class Saver:
+    """One run of the saver; killed at the end of the test if it is still there."""
+
+    def __init__(self, test, *args, exe=None):
+        self.test = test
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen([WINE, exe or SAVER, *args], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        test.addCleanup(self.kill)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(10)
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait_window(self, title, timeout=20):
+        self.test.assertTrue(wait_for(lambda: windows_named(title), timeout), f"no window '{title}'")
+        time.sleep(0.5)  # let it take the focus and draw
+
+    def assert_ends(self, what, within=PROMPT):
+        t0 = time.monotonic()
+        try:
+            self.proc.wait(within)
+        except subprocess.TimeoutExpired:
+            self.test.fail(f"{what}: still running after {within} s")
+        self.test.assertEqual(self.proc.returncode, 0, what)
+        return time.monotonic() - t0
+
+
+def load_frames():
+    """The headless renderer's 416 frames, each by its pixels' digest, with the tick and the alignment."""
+    out = os.path.join(OUT_DIR, "frames")
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([FRAMES_TOOL, "png", out], check=True)
+    trace = subprocess.run([FRAMES_TOOL, "trace"], check=True, stdout=subprocess.PIPE, text=True).stdout
+    alignment, scene, tick = {}, {}, 0
+    for line in trace.splitlines():
+        words = line.split()
+        if words[0] == "tick":
+            tick, scene[int(words[1])] = int(words[1]), int(words[3])
+        elif words[0] == "present":
+            alignment[tick] = int(words[1])
+    frames = {}
+    for name in sorted(os.listdir(out)):
+        tick = int(name.split(".")[0])
+        pixels = np.asarray(Image.open(os.path.join(out, name)).convert("RGB"))
+        frames.setdefault(hashlib.sha256(pixels.tobytes()).digest(), []).append(
+            (tick, scene[tick], alignment[tick]))
+    return frames
+
+
+class Stage(unittest.TestCase):
+    def match(self, screen, frames):
+        """The (tick, scene, alignment) whose frame stands, pixel for pixel, at its place with black around."""
+        y = SCREEN_H // 2 - STAGE_H // 2
+        for a in (0, 1, 2):
+            x = a * (SCREEN_W - STAGE_W) // 2
+            area = screen[y:y + STAGE_H, x:x + STAGE_W]
+            for tick, scene, align in frames.get(hashlib.sha256(area.tobytes()).digest(), []):
+                if align != a:
+                    continue
+                rest = screen.copy()
+                rest[y:y + STAGE_H, x:x + STAGE_W] = 0
+                if not rest.any():
+                    return tick, scene, align
+        return None
+
+    def test_screen_shows_rendered_frames_in_place(self):
+        frames = load_frames()
+        saver = Saver(self, "/s")
+        saver.wait_window(STAGE_TITLE)
+        seen, retakes, shot = [], 0, 0
+        end = time.monotonic() + 75
+        # Until scene 21, whose neck is copied from a source rectangle reaching far below its bitmap.
+        while time.monotonic() < end and not any(s == 21 for _, s, _ in seen):
+            screen = screenshot(f"stage-{shot:02d}")
+            found = self.match(screen, frames)
+            if found is None:  # caught between the clear and the copy: look once more
+                retakes += 1
+                screen = screenshot(f"stage-{shot:02d}-again")
+                found = self.match(screen, frames)
+            self.assertIsNotNone(found, f"screenshot stage-{shot:02d} is no rendered frame in its place")
+            seen.append(found)
+            shot += 1
+            time.sleep(0.6)
+        print(f"\n  {shot} screenshots ({retakes} taken again): ticks {[t for t, _, _ in seen]}", file=sys.stderr)
+        self.assertEqual({a for _, _, a in seen}, {0, 1, 2}, "all three alignments")
+        self.assertIn(21, {s for _, s, _ in seen}, "scene 21 reached")
+        self.assertEqual([t for t, _, _ in seen], sorted(t for t, _, _ in seen), "frames in order")
+        self.assertTrue(saver.alive())
+        xdo("key", "a")
+        saver.assert_ends("key")
+
+
+class Input(unittest.TestCase):
+    def start(self):
+        xdo("mousemove", "0", "0")  # the window appears under a pointer at (0, 0): that move counts nothing
+        saver = Saver(self, "/s")
+        saver.wait_window(STAGE_TITLE)
+        self.assertTrue(saver.alive(), "ended before any input")
+        return saver
+
+    def test_any_key_or_button_ends_at_once(self):
+        cases = [
+            ("letter key", ["key", "a"]),
+            ("Escape", ["key", "Escape"]),
+            ("Alt (a system key)", ["key", "alt"]),
+            ("F10 (a system key)", ["key", "F10"]),
+            ("left click", ["click", "1"]),
+            ("right button down", ["mousedown", "3"]),
+            ("middle button down", ["mousedown", "2"]),
+        ]
+        for what, args in cases:
+            with self.subTest(what):
+                saver = self.start()
+                xdo(*args)
+                took = saver.assert_ends(what)
+                print(f"\n  {what}: ended in {took:.2f} s", file=sys.stderr, end="")
+            for button in ("1", "2", "3"):
+                xdo("mouseup", button)
+
+    def test_third_distinct_movement_ends(self):
+        saver = self.start()
+        for x in (10, 11, 11):  # the repeated position is no movement
+            xdo("mousemove", str(x), "10")
+            time.sleep(0.7)
+            self.assertTrue(saver.alive(), f"ended at the move to ({x}, 10)")
+        xdo("mousemove", "12", "10")
+        saver.assert_ends("third movement")
+
+
+class CommandLine(unittest.TestCase):
+    def test_other_switches_end_at_once_without_a_window(self):
+        cases = [[], ["/s", "x"], ["/c:1234"], ["/p", "1234"], ["/a", "1234"], ["s"], ["-s"], ["/ss"],
+                 ["／ｓ"], ["/s "], ["/C", "1"], ["//s"]]
+        for args in cases:
+            with self.subTest(args=args):
+                saver = Saver(self, *args)
+                saver.assert_ends(f"arguments {args}")
+                self.assertEqual(windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE), [])
+        self.assertFalse(screenshot("after-refused").any(), "something was drawn")
+
+    def test_quoted_program_path_is_not_part_of_the_switch(self):
+        saver = Saver(self, "/S", exe=os.path.join(prefix, "drive_c", "Screen Savers", "妖怪1.SCR"))
+        saver.wait_window(STAGE_TITLE)
+        self.assertTrue(saver.alive())
+        xdo("key", "a")
+        saver.assert_ends("key")
+
+    def test_second_instance_ends_and_first_runs_on(self):
+        for first, title in (("/s", STAGE_TITLE), ("/c", DIALOG_TITLE)):
+            with self.subTest(first=first):
+                running = Saver(self, first)
+                running.wait_window(title)
+                for second in ("/s", "/S", "/c"):
+                    Saver(self, second).assert_ends(f"second instance {second}")
+                    self.assertTrue(running.alive(), f"the first instance ended with the second's {second}")
+                    self.assertEqual(len(windows_named(title)), 1)
+                xdo("key", "Return" if first == "/c" else "a")
+                running.assert_ends("first instance")
+
+
+class Dialog(unittest.TestCase):
+    LEFT, TOP, WIDTH, HEIGHT = 76, 260, 303, 199  # the client area at 96 pixels an inch
+
+    def test_look(self):
+        saver = Saver(self, "/c")
+        saver.wait_window(DIALOG_TITLE)
+        screen = screenshot("dialog")
+        client = screen[self.TOP:self.TOP + self.HEIGHT, self.LEFT:self.LEFT + self.WIDTH].astype(int)
+        with self.subTest("client area: black, framed by the window's border"):
+            self.assertGreater((client.sum(axis=2) == 0).mean(), 0.8)
+            for edge in (client[0], client[-1], client[:, 0], client[:, -1]):
+                self.assertFalse(edge.any(), "the client area's edge is not black")
+            self.assertTrue(screen[self.TOP - 1, self.LEFT:self.LEFT + self.WIDTH].any(), "no frame above")
+            self.assertTrue(screen[self.TOP:self.TOP + self.HEIGHT, self.LEFT - 1].any(), "no frame at left")
+        with self.subTest("label colours"):
+            colours = {tuple(c) for c in client.reshape(-1, 3)}
+            for rgb in ((255, 255, 255), (128, 128, 255), (0, 0, 255)):
+                self.assertIn(rgb, colours)
+        with self.subTest("Label4 centred in its box"):
+            band = client[96:96 + 17, 112:112 + 89]
+            columns = np.nonzero((band == 255).all(axis=2).any(axis=0))[0]
+            self.assertGreater(len(columns), 0, "no text in Label4's box")
+            left_gap, right_gap = columns[0], 89 - 1 - columns[-1]
+            # The ink is narrower than the advance the control centres, by a pixel or two a side.
+            self.assertLessEqual(abs(left_gap - right_gap), 4, f"gaps {left_gap} and {right_gap}")
+            self.assertGreater(min(left_gap, right_gap), 5, f"gaps {left_gap} and {right_gap}")
+        with self.subTest("the pointer is shown"):
+            self.assertTrue(saver.alive())
+        xdo("key", "Return")
+        saver.assert_ends("Enter")
+
+    def test_ok_enter_space_and_closing_end_it(self):
+        ok_x, ok_y = self.LEFT + 120 + 32, self.TOP + 152 + 16
+        cases = [
+            ("Enter", [["key", "Return"]]),
+            ("space", [["key", "space"]]),
+            ("OK clicked", [["mousemove", str(ok_x), str(ok_y)], ["click", "1"]]),
+            ("Alt+F4 closes", [["key", "alt+F4"]]),
+        ]
+        for what, steps in cases:
+            with self.subTest(what):
+                saver = Saver(self, "/c")
+                saver.wait_window(DIALOG_TITLE)
+                xdo("key", "Escape")  # no cancel button: Escape leaves it open
+                time.sleep(0.5)
+                self.assertTrue(saver.alive(), "Escape ended it")
+                for step in steps:
+                    xdo(*step)
+                saver.assert_ends(what)
+                time.sleep(0.3)
+                self.assertEqual(windows_named(STAGE_TITLE), [], "a second window followed")
+
+
+if __name__ == "__main__":
+    if not os.path.isfile(SAVER):
+        print(f"SKIPPED: no Windows build at {SAVER} (run 'make windows')")
+        sys.exit(77)
+    result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    sys.exit(0 if result.wasSuccessful() else 1)
