@@ -50,3 +50,7 @@ target_include_directories(yokai1 PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR
 target_compile_options(yokai1 PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${YOKAI_WARNINGS} -municode>)
 target_link_options(yokai1 PRIVATE -municode -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 target_link_libraries(yokai1 PRIVATE yk_core)
+
+# GCC 12 for mingw-w64 warns of a memcpy overlap inside std::string's own code (a known false positive
+# of -Wrestrict); it is not ours to fix and would bury real warnings.
+target_compile_options(yk_core PRIVATE -Wno-restrict)

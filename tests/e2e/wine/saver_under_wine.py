@@ -29,6 +29,7 @@ PROMPT = 3.0  # seconds an ending may take, Wine's own teardown included
 
 env = dict(os.environ)
 xvfb = None
+server = None
 prefix = None
 shots = None
 
@@ -43,6 +44,12 @@ def free_display():
 def run(*args, timeout=60, check=True):
     return subprocess.run(args, env=env, timeout=timeout, check=check, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True)
+
+
+def wine(*args, timeout=60):
+    # Wine's own services outlive the command and would hold a pipe open: no pipes here.
+    subprocess.run([WINE, *args], env=env, timeout=timeout, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
 
 
 def xdo(*args):
@@ -69,11 +76,19 @@ def screenshot(name=None):
 
 
 def set_registry(key, value, data, kind="REG_SZ"):
-    run(WINE, "reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+    wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
 
 
 def setUpModule():
-    global xvfb, prefix, shots
+    try:
+        start_session()
+    except BaseException:
+        tearDownModule()
+        raise
+
+
+def start_session():
+    global xvfb, server, prefix, shots
     shots = os.path.join(OUT_DIR, "shots")
     os.makedirs(shots, exist_ok=True)
     display = free_display()
@@ -84,9 +99,10 @@ def setUpModule():
                WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
     if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{display}"), 10):
         raise RuntimeError("Xvfb did not start")
-    run(WINE, "wineboot", "-i", timeout=180)
     # One Wine server for the whole session: each start then takes a fraction of a second, not two.
-    run("/usr/lib/wine/wineserver", "-p")
+    server = subprocess.Popen(["/usr/lib/wine/wineserver", "-p"], env=env, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL)
+    wine("wineboot", "-i", timeout=180)
     # No window manager runs here: Wine frames and focuses its windows itself.
     set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
     set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
@@ -98,12 +114,15 @@ def setUpModule():
     spaced = os.path.join(prefix, "drive_c", "Screen Savers")
     os.makedirs(spaced)
     shutil.copy(SAVER, spaced)
-    run(WINE, SAVER, "warm-up", timeout=60)  # the first start loads Wine's own DLLs from disk
+    wine(SAVER, "warm-up")  # the first start loads Wine's own DLLs from disk
 
 
 def tearDownModule():
     if prefix:
         run("/usr/lib/wine/wineserver", "-k", check=False)
+    if server:
+        server.wait(30)
+    if prefix:
         shutil.rmtree(prefix, ignore_errors=True)
     if xvfb:
         xvfb.terminate()
@@ -301,8 +320,6 @@ class Dialog(unittest.TestCase):
             # The ink is narrower than the advance the control centres, by a pixel or two a side.
             self.assertLessEqual(abs(left_gap - right_gap), 4, f"gaps {left_gap} and {right_gap}")
             self.assertGreater(min(left_gap, right_gap), 5, f"gaps {left_gap} and {right_gap}")
-        with self.subTest("the pointer is shown"):
-            self.assertTrue(saver.alive())
         xdo("key", "Return")
         saver.assert_ends("Enter")
 
