@@ -3,7 +3,8 @@
 the animation against the headless renderer's frames, every way the animation ends, the command
 lines it refuses, the second instance, and the about dialog.
 
-usage: saver_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR
+usage: saver_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR [BLT_PROBE_EXE BLT_PROBE_SOFT]
+The two probes are blt_probe.cpp built on the system's GDI (run under Wine) and on our software GDI.
 Exits 77 (skipped) when the 64-bit Windows build is absent. Screenshots go to OUT_DIR/shots.
 """
 import hashlib
@@ -18,7 +19,7 @@ import unittest
 import numpy as np
 from PIL import Image
 
-SOURCE_DIR, FRAMES_TOOL, OUT_DIR = (sys.argv[1:4] + [None, None, None])[:3]
+SOURCE_DIR, FRAMES_TOOL, OUT_DIR, PROBE_EXE, PROBE_SOFT = (sys.argv[1:6] + [None] * 5)[:5]
 SAVER = os.path.join(SOURCE_DIR or ".", "build-win64", "妖怪1.SCR")
 WINE = "/usr/lib/wine/wine64"  # Debian's /usr/bin/wine insists on the 32-bit loader first
 SCREEN_W, SCREEN_H = 1024, 768
@@ -224,6 +225,18 @@ class Stage(unittest.TestCase):
         self.assertTrue(saver.alive())
         xdo("key", "a")
         saver.assert_ends("key")
+
+
+@unittest.skipUnless(PROBE_EXE and PROBE_SOFT, "no BitBlt probes built")
+class Clipping(unittest.TestCase):
+    def test_system_bitblt_clips_as_our_software_gdi(self):
+        """Source rectangles reaching outside the source on every side, target rectangles outside the
+        target, with SRCCOPY, SRCAND and SRCINVERT: Wine's GDI writes exactly the pixels ours writes."""
+        ours = subprocess.run([PROBE_SOFT], check=True, stdout=subprocess.PIPE, text=True).stdout
+        theirs = subprocess.run([WINE, PROBE_EXE], env=env, check=True, timeout=60, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL).stdout.decode().replace("\r\n", "\n")
+        self.assertGreater(ours.count("\n"), 100)
+        self.assertEqual(theirs, ours)
 
 
 class Input(unittest.TestCase):
