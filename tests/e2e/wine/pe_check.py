@@ -19,7 +19,7 @@ BUILDS = {  # build dir: (machine, optional-header magic, what `file` calls it)
     "build-win32": (0x14C, 0x10B, "PE32 i686"),
     "build-win64": (0x8664, 0x20B, "PE32+ x86-64"),
 }
-RT_STRING, RT_RCDATA, RT_ICON, RT_GROUP_ICON, RT_VERSION = 6, 10, 3, 14, 16
+RT_STRING, RT_RCDATA, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 6, 10, 3, 14, 16, 24
 
 # The system's own DLLs; a MinGW runtime DLL (libstdc++-6, libgcc_s_*, libwinpthread-1) here means the
 # runtime was not linked in and the file would not start on a bare system.
@@ -45,14 +45,20 @@ VERSION_STRINGS = {
 
 
 def picture_list():
-    text = open(os.path.join(SOURCE_DIR, "cmake", "assets.cmake"), encoding="utf-8").read()
+    with open(os.path.join(SOURCE_DIR, "cmake", "assets.cmake"), encoding="utf-8") as f:
+        text = f.read()
     body = re.search(r"set\(YOKAI_PICTURES(.*?)\)", text, re.S).group(1)
     return body.split()
 
 
 def assets_dir(build):
-    cache = open(os.path.join(SOURCE_DIR, build, "CMakeCache.txt"), encoding="utf-8").read()
-    return re.search(r"^YOKAI_ASSETS_DIR:PATH=(.*)$", cache, re.M).group(1)
+    return cache_value(os.path.join(SOURCE_DIR, build), "YOKAI_ASSETS_DIR")
+
+
+def cache_value(build_dir, name):
+    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as f:
+        cache = f.read()
+    return re.search(rf"^{name}:PATH=(.*)$", cache, re.M).group(1)
 
 
 def resource(pe, type_id, res_id):
@@ -108,6 +114,9 @@ class SaverFile:
         with self.subTest(build=build, what="GDI, USER and process calls"):
             for dll, names in REQUIRED_IMPORTS.items():
                 self.assertLessEqual(names, imports.get(dll, set()), dll)
+
+        with self.subTest(build=build, what="no manifest: no DPI awareness declared"):
+            self.assertEqual(resource_ids(pe, RT_MANIFEST), [])
 
         with self.subTest(build=build, what="string 1"):
             self.assertEqual(string_resource(pe, 1), "SCRNSAVE:妖怪1")

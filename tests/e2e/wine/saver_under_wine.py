@@ -152,8 +152,8 @@ class Saver:
         self.test.assertTrue(wait_for(lambda: windows_named(title), timeout), f"no window '{title}'")
         time.sleep(0.5)  # let it take the focus and draw
 
-    def assert_ends(self, what, within=PROMPT):
-        t0 = time.monotonic()
+    def assert_ends(self, what, within=PROMPT, since=None):
+        t0 = since or time.monotonic()
         try:
             self.proc.wait(within)
         except subprocess.TimeoutExpired:
@@ -201,6 +201,15 @@ class Stage(unittest.TestCase):
         return None
 
     def test_screen_shows_rendered_frames_in_place(self):
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import pe_check
+        pictures = pe_check.picture_list()
+        linux = pe_check.cache_value(os.path.dirname(os.path.abspath(FRAMES_TOOL)), "YOKAI_ASSETS_DIR")
+        windows = pe_check.cache_value(os.path.dirname(SAVER), "YOKAI_ASSETS_DIR")
+        for rel in pictures:
+            with open(os.path.join(linux, rel), "rb") as a, open(os.path.join(windows, rel), "rb") as b:
+                self.assertEqual(a.read(), b.read(), f"the two builds carry different pictures: {rel} "
+                                 f"in {linux} and {windows}")
         frames = load_frames()
         saver = Saver(self, "/s")
         saver.wait_window(STAGE_TITLE)
@@ -260,8 +269,9 @@ class Input(unittest.TestCase):
         for what, args in cases:
             with self.subTest(what):
                 saver = self.start()
+                t0 = time.monotonic()
                 xdo(*args)
-                took = saver.assert_ends(what)
+                took = saver.assert_ends(what, since=t0)
                 print(f"\n  {what}: ended in {took:.2f} s", file=sys.stderr, end="")
             for button in ("1", "2", "3"):
                 xdo("mouseup", button)
@@ -362,5 +372,6 @@ if __name__ == "__main__":
     if not os.path.isfile(SAVER):
         print(f"SKIPPED: no Windows build at {SAVER} (run 'make windows')")
         sys.exit(77)
-    result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    only = os.environ.get("YOKAI_WINE_ONLY")  # a -k pattern, to run a few cases while working on them
+    result = unittest.main(argv=[sys.argv[0], "-v"] + (["-k", only] if only else []), exit=False).result
     sys.exit(0 if result.wasSuccessful() else 1)
