@@ -3,10 +3,12 @@
 the animation against the headless renderer's frames, every way the animation ends, the command
 lines it refuses, the second instance, and the about dialog.
 
-usage: saver_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR [BLT_PROBE_EXE BLT_PROBE_SOFT]
-The two probes are blt_probe.cpp built on the system's GDI (run under Wine) and on our software GDI.
+usage: saver_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR [--blt-probe EXE SOFT] [--launcher EXE]
+The two probes are blt_probe.cpp built on the system's GDI (run under Wine) and on our software GDI;
+the launcher (launch.cpp) starts the saver with an exact command line.
 Exits 77 (skipped) when the 64-bit Windows build is absent. Screenshots go to OUT_DIR/shots.
 """
+import argparse
 import hashlib
 import os
 import shutil
@@ -19,7 +21,21 @@ import unittest
 import numpy as np
 from PIL import Image
 
-SOURCE_DIR, FRAMES_TOOL, OUT_DIR, PROBE_EXE, PROBE_SOFT = (sys.argv[1:6] + [None] * 5)[:5]
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("source_dir")
+    parser.add_argument("frames_tool")
+    parser.add_argument("out_dir")
+    parser.add_argument("--blt-probe", nargs=2, metavar=("EXE", "SOFT"), default=(None, None))
+    parser.add_argument("--launcher")
+    return parser.parse_known_args()[0]
+
+
+ARGS = parse_arguments()
+SOURCE_DIR, FRAMES_TOOL, OUT_DIR = ARGS.source_dir, ARGS.frames_tool, ARGS.out_dir
+PROBE_EXE, PROBE_SOFT = ARGS.blt_probe
+LAUNCHER = ARGS.launcher
 SAVER = os.path.join(SOURCE_DIR or ".", "build-win64", "妖怪1.SCR")
 WINE = "/usr/lib/wine/wine64"  # Debian's /usr/bin/wine insists on the 32-bit loader first
 SCREEN_W, SCREEN_H = 1024, 768
@@ -111,7 +127,7 @@ def start_session():
     set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes", "ＭＳ 明朝", "IPAMincho")
     set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink", "Tahoma",
                  "ipam.ttf,IPAMincho", "REG_MULTI_SZ")
-    # A copy under a path with a blank, which reaches the program quoted on its command line.
+    # A copy under a path with a blank, which the system quotes on the command line.
     spaced = os.path.join(prefix, "drive_c", "Screen Savers")
     os.makedirs(spaced)
     shutil.copy(SAVER, spaced)
@@ -135,7 +151,7 @@ class Saver:
 
     def __init__(self, test, *args, exe=None):
         self.test = test
-        self.started = time.monotonic()
+        self.via_launcher = exe is not None and exe == LAUNCHER
         self.proc = subprocess.Popen([WINE, exe or SAVER, *args], env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         test.addCleanup(self.kill)
@@ -144,6 +160,9 @@ class Saver:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait(10)
+            if self.via_launcher:  # the saver it started is no child of ours: end this prefix's programs
+                run("/usr/lib/wine/wineserver", "-k", check=False)
+                run("/usr/lib/wine/wineserver", "-w", check=False)
 
     def alive(self):
         return self.proc.poll() is None
@@ -297,13 +316,6 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE), [])
         self.assertFalse(screenshot("after-refused").any(), "something was drawn")
 
-    def test_quoted_program_path_is_not_part_of_the_switch(self):
-        saver = Saver(self, "/S", exe=os.path.join(prefix, "drive_c", "Screen Savers", "妖怪1.SCR"))
-        saver.wait_window(STAGE_TITLE)
-        self.assertTrue(saver.alive())
-        xdo("key", "a")
-        saver.assert_ends("key")
-
     def test_second_instance_ends_and_first_runs_on(self):
         for first, title in (("/s", STAGE_TITLE), ("/c", DIALOG_TITLE)):
             with self.subTest(first=first):
@@ -315,6 +327,37 @@ class CommandLine(unittest.TestCase):
                     self.assertEqual(len(windows_named(title)), 1)
                 xdo("key", "Return" if first == "/c" else "a")
                 running.assert_ends("first instance")
+
+
+@unittest.skipUnless(LAUNCHER, "no launcher built")
+class ExactCommandLine(unittest.TestCase):
+    def test_switch_is_what_follows_the_path_and_its_blanks(self):
+        plain = "Z:" + os.path.abspath(SAVER).replace("/", "\\")
+        spaced = r"C:\Screen Savers\妖怪1.SCR"
+        self.assertNotIn(" ", plain)
+        cases = [  # the whole command line, the window it leads to (None: it ends at once)
+            (f'"{spaced}" /s', STAGE_TITLE),  # the way the system starts a screen saver
+            (f'"{plain}" /S', STAGE_TITLE),
+            (f"{plain} /s", STAGE_TITLE),
+            (f"{plain}   \t /s", STAGE_TITLE),  # every blank after the path goes
+            (f'"{spaced}" /c', DIALOG_TITLE),
+            (f'"{spaced}"/C', DIALOG_TITLE),  # the quoted path ends at its quote
+            (f"{plain} /s ", None),  # blanks after the switch stay, and the switch is refused
+            (f'"{spaced}" /c\t', None),
+            (f"{plain} /s\t", None),
+            (f'"{spaced}" "/s"', None),
+        ]
+        for line, title in cases:
+            with self.subTest(line=line):
+                saver = Saver(self, line, exe=LAUNCHER)
+                if title is None:
+                    saver.assert_ends("refused")
+                    self.assertEqual(windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE), [])
+                    continue
+                saver.wait_window(title)
+                self.assertTrue(saver.alive())
+                xdo("key", "Return" if title == DIALOG_TITLE else "a")
+                saver.assert_ends("key")
 
 
 class Dialog(unittest.TestCase):
