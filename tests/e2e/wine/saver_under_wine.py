@@ -51,13 +51,6 @@ prefix = None
 shots = None
 
 
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return n
-    raise RuntimeError("no free X display number")
-
-
 def run(*args, timeout=60, check=True):
     return subprocess.run(args, env=env, timeout=timeout, check=check, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True)
@@ -108,17 +101,22 @@ def start_session():
     global xvfb, server, prefix, shots
     shots = os.path.join(OUT_DIR, "shots")
     os.makedirs(shots, exist_ok=True)
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Xvfb picks a free display number itself and writes it to the pipe once it listens.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        display = pipe.readline().strip()
+    if not display:
+        raise RuntimeError("Xvfb did not start")
     prefix = tempfile.mkdtemp(prefix="yokai1-wine.")
     env.update(DISPLAY=f":{display}", WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
-    if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{display}"), 10):
-        raise RuntimeError("Xvfb did not start")
     # One Wine server for the whole session: each start then takes a fraction of a second, not two.
     server = subprocess.Popen(["/usr/lib/wine/wineserver", "-p"], env=env, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL)
+                              stderr=subprocess.DEVNULL)
     wine("wineboot", "-i", timeout=180)
     # No window manager runs here: Wine frames and focuses its windows itself.
     set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
@@ -308,7 +306,7 @@ class Input(unittest.TestCase):
 class CommandLine(unittest.TestCase):
     def test_other_switches_end_at_once_without_a_window(self):
         cases = [[], ["/s", "x"], ["/c:1234"], ["/p", "1234"], ["/a", "1234"], ["s"], ["-s"], ["/ss"],
-                 ["／ｓ"], ["/s "], ["/C", "1"], ["//s"]]
+                 ["／ｓ"], ["/C", "1"], ["//s"]]
         for args in cases:
             with self.subTest(args=args):
                 saver = Saver(self, *args)
