@@ -202,20 +202,21 @@ def load_frames():
 
 
 class Stage(unittest.TestCase):
-    def match(self, screen, frames):
-        """The (tick, scene, alignment) whose frame stands, pixel for pixel, at its place with black around."""
+    def candidates(self, screen, frames):
+        """Every (tick, scene, alignment) whose frame stands, pixel for pixel, at its place with black
+        around it (frames that repeat, say a still title, have several)."""
         y = SCREEN_H // 2 - STAGE_H // 2
+        found = []
         for a in (0, 1, 2):
             x = a * (SCREEN_W - STAGE_W) // 2
             area = screen[y:y + STAGE_H, x:x + STAGE_W]
-            for tick, scene, align in frames.get(hashlib.sha256(area.tobytes()).digest(), []):
-                if align != a:
-                    continue
+            matches = [f for f in frames.get(hashlib.sha256(area.tobytes()).digest(), []) if f[2] == a]
+            if matches:
                 rest = screen.copy()
                 rest[y:y + STAGE_H, x:x + STAGE_W] = 0
                 if not rest.any():
-                    return tick, scene, align
-        return None
+                    found += matches
+        return found
 
     def test_screen_shows_rendered_frames_in_place(self):
         sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -235,19 +236,21 @@ class Stage(unittest.TestCase):
         # Until scene 21, whose neck is copied from a source rectangle reaching far below its bitmap.
         while time.monotonic() < end and not any(s == 21 for _, s, _ in seen):
             screen = screenshot(f"stage-{shot:02d}")
-            found = self.match(screen, frames)
-            if found is None:  # caught between the clear and the copy: look once more
+            found = self.candidates(screen, frames)
+            if not found:  # caught between the clear and the copy: look once more
                 retakes += 1
                 screen = screenshot(f"stage-{shot:02d}-again")
-                found = self.match(screen, frames)
-            self.assertIsNotNone(found, f"screenshot stage-{shot:02d} is no rendered frame in its place")
-            seen.append(found)
+                found = self.candidates(screen, frames)
+            self.assertTrue(found, f"screenshot stage-{shot:02d} is no rendered frame in its place")
+            last = seen[-1][0] if seen else 0
+            later = [f for f in found if f[0] >= last]  # the animation only goes forward
+            self.assertTrue(later, f"screenshot stage-{shot:02d} shows tick {found[0][0]} after tick {last}")
+            seen.append(min(later))
             shot += 1
             time.sleep(0.6)
         print(f"\n  {shot} screenshots ({retakes} taken again): ticks {[t for t, _, _ in seen]}", file=sys.stderr)
         self.assertEqual({a for _, _, a in seen}, {0, 1, 2}, "all three alignments")
         self.assertIn(21, {s for _, s, _ in seen}, "scene 21 reached")
-        self.assertEqual([t for t, _, _ in seen], sorted(t for t, _, _ in seen), "frames in order")
         self.assertTrue(saver.alive())
         xdo("key", "a")
         saver.assert_ends("key")
