@@ -1,0 +1,194 @@
+// The about dialog on Windows: a real dialog (the dialog manager gives Enter, space and the default
+// button), laid out in pixels from the form's twips at the display's own ratio.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/win/resource_ids.h"
+#include "platform/win/text.h"
+
+namespace plat {
+
+namespace {
+
+struct Dialog {
+    const DialogSpec* spec = nullptr;
+    Form* form = nullptr;
+    HBRUSH background = nullptr;
+    HWND labels[4] = {};
+    HFONT fonts[4] = {};
+    HFONT defaultFont = nullptr;
+    HWND button = nullptr;
+};
+Dialog g_dialog;
+
+constexpr int kFirstLabelId = 1001;
+
+COLORREF ToColorRef(std::uint32_t rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// Twips to pixels at the display's real pixels per inch (1440 twips an inch).
+struct Scale {
+    int perInchX = 96, perInchY = 96;
+    int X(int twips) const { return MulDiv(twips, perInchX, 1440); }
+    int Y(int twips) const { return MulDiv(twips, perInchY, 1440); }
+};
+
+HFONT MakeFont(const DialogFont& font, const Scale& scale) {
+    if (font.face.empty()) return g_dialog.defaultFont;
+    const std::wstring face = win::Widen(font.face);
+    const int height = -static_cast<int>(std::lround(font.points * scale.perInchY / 72.0));  // character height
+    return CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       static_cast<DWORD>(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+}
+
+SIZE MeasureText(HWND control, HFONT font, const std::wstring& text) {
+    SIZE size{};
+    HDC dc = GetDC(control);
+    HGDIOBJ previous = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return size;
+}
+
+HWND MakeLabel(HWND dialog, int index, const DialogLabel& label, const Scale& scale) {
+    const std::wstring text = win::Widen(label.text);
+    const DWORD style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX | (label.centred ? SS_CENTER : SS_LEFT);
+    HWND control = CreateWindowExW(0, L"STATIC", text.c_str(), style, scale.X(label.left), scale.Y(label.top),
+                                   scale.X(label.width), scale.Y(label.height), dialog,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstLabelId + index)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    HFONT font = MakeFont(label.font, scale);
+    g_dialog.fonts[index] = font;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (label.autoSize) {
+        const SIZE size = MeasureText(control, font, text);
+        SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    g_dialog.labels[index] = control;
+    return control;
+}
+
+// Places the window so that its client area has the form's size and stands where the form says,
+// whatever frame the system draws around it.
+void PlaceClientArea(HWND dialog, const RECT& want) {
+    RECT frame = want;
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SetWindowPos(dialog, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client;
+        GetClientRect(dialog, &client);
+        POINT origin{0, 0};
+        ClientToScreen(dialog, &origin);
+        const int dx = want.left - origin.x, dy = want.top - origin.y;
+        const int dw = (want.right - want.left) - client.right, dh = (want.bottom - want.top) - client.bottom;
+        if (dx == 0 && dy == 0 && dw == 0 && dh == 0) return;
+        frame.left += dx;
+        frame.top += dy;
+        frame.right += dx + dw;
+        frame.bottom += dy + dh;
+    }
+}
+
+void Build(HWND dialog) {
+    const DialogSpec& spec = *g_dialog.spec;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    SetWindowTextW(dialog, win::Widen(spec.caption).c_str());
+    const auto icon = [&](int metricX, int metricY) {
+        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(YK_IDI_PROGRAM), IMAGE_ICON,
+                                                   GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0));
+    };
+    SendMessageW(dialog, WM_SETICON, ICON_BIG, icon(SM_CXICON, SM_CYICON));
+    SendMessageW(dialog, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON, SM_CYSMICON));
+
+    Scale scale;
+    HDC screen = GetDC(nullptr);
+    scale.perInchX = GetDeviceCaps(screen, LOGPIXELSX);
+    scale.perInchY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    g_dialog.defaultFont = CreateFontIndirectW(&metrics.lfMessageFont);
+
+    // Created in tab order: Label1, Label2, Label3, Command1, Label4. Only the button is a tab stop.
+    for (int i = 0; i < 3; ++i) MakeLabel(dialog, i, spec.labels[static_cast<std::size_t>(i)], scale);
+    const DialogButton& b = spec.button;
+    g_dialog.button = CreateWindowExW(0, L"BUTTON", win::Widen(b.text).c_str(),
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, scale.X(b.left),
+                                      scale.Y(b.top), scale.X(b.width), scale.Y(b.height), dialog,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
+    SendMessageW(g_dialog.button, WM_SETFONT, reinterpret_cast<WPARAM>(g_dialog.defaultFont), FALSE);
+    MakeLabel(dialog, 3, spec.labels[3], scale);
+    SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
+
+    const int left = scale.X(spec.left), top = scale.Y(spec.top);
+    PlaceClientArea(dialog, RECT{left, top, left + scale.X(spec.width), top + scale.Y(spec.height)});
+}
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            Build(dialog);
+            g_dialog.form->Load();
+            SetFocus(g_dialog.button);
+            return FALSE;  // the focus is set
+        case WM_CTLCOLORDLG:
+            return reinterpret_cast<INT_PTR>(g_dialog.background);
+        case WM_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+            const int index = id - kFirstLabelId;
+            if (index >= 0 && index < 4)
+                SetTextColor(dc, ToColorRef(g_dialog.spec->labels[static_cast<std::size_t>(index)].rgb));
+            SetBkColor(dc, ToColorRef(g_dialog.spec->background));
+            return reinterpret_cast<INT_PTR>(g_dialog.background);
+        }
+        case WM_CTLCOLORBTN:
+            SetBkColor(reinterpret_cast<HDC>(wParam), ToColorRef(g_dialog.spec->background));
+            return reinterpret_cast<INT_PTR>(g_dialog.background);
+        case WM_COMMAND:
+            // Enter (the default button), space on the button and a click all come as IDOK. Escape
+            // (IDCANCEL) does nothing: the form has no cancel button.
+            if (LOWORD(wParam) == IDOK) {
+                g_dialog.form->Click();
+                EndDialog(dialog, IDOK);
+            }
+            return TRUE;
+        case WM_CLOSE:
+            g_dialog.form->CloseRequest();
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) g_dialog.form->CloseRequest();
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+void ShowDialogModal(const DialogSpec& spec, Form& form) {
+    g_dialog.spec = &spec;
+    g_dialog.form = &form;
+    g_dialog.background = CreateSolidBrush(ToColorRef(spec.background));
+
+    // An empty template: no controls, no menu, default class, no title; Build fills it in pixels.
+    alignas(DWORD) WORD buffer[16] = {};
+    DLGTEMPLATE header{};
+    header.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;  // a resizable top-level window's defaults
+    header.dwExtendedStyle = WS_EX_APPWINDOW;
+    std::memcpy(buffer, &header, sizeof header);  // followed by menu 0, class 0, title "" (zeros)
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(buffer), nullptr,
+                            DialogProc, 0);
+}
+
+}  // namespace plat

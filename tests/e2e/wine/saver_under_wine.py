@@ -1,0 +1,421 @@
+#!/usr/bin/python3
+"""Runs the 64-bit Windows saver under Wine on a private Xvfb screen and a fresh Wine prefix:
+the animation against the headless renderer's frames, every way the animation ends, the command
+lines it refuses, the second instance, and the about dialog.
+
+usage: saver_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR [--blt-probe EXE SOFT] [--launcher EXE]
+The two probes are blt_probe.cpp built on the system's GDI (run under Wine) and on our software GDI;
+the launcher (launch.cpp) starts the saver with an exact command line.
+Exits 77 (skipped) when the 64-bit Windows build is absent. Screenshots go to OUT_DIR/shots.
+"""
+import argparse
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import numpy as np
+from PIL import Image
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("source_dir")
+    parser.add_argument("frames_tool")
+    parser.add_argument("out_dir")
+    parser.add_argument("--blt-probe", nargs=2, metavar=("EXE", "SOFT"), default=(None, None))
+    parser.add_argument("--launcher")
+    return parser.parse_known_args()[0]
+
+
+ARGS = parse_arguments()
+SOURCE_DIR, FRAMES_TOOL, OUT_DIR = ARGS.source_dir, ARGS.frames_tool, ARGS.out_dir
+PROBE_EXE, PROBE_SOFT = ARGS.blt_probe
+LAUNCHER = ARGS.launcher
+SAVER = os.path.join(SOURCE_DIR or ".", "build-win64", "妖怪1.SCR")
+WINE = "/usr/lib/wine/wine64"  # Debian's /usr/bin/wine insists on the 32-bit loader first
+SCREEN_W, SCREEN_H = 1024, 768
+STAGE_W, STAGE_H = 640, 480
+STAGE_TITLE = "BackGround"
+DIALOG_TITLE = "妖怪絵巻スクリーンセーバー"
+PROMPT = 3.0  # seconds an ending may take, Wine's own teardown included
+
+env = dict(os.environ)
+xvfb = None
+server = None
+prefix = None
+shots = None
+
+
+def run(*args, timeout=60, check=True):
+    return subprocess.run(args, env=env, timeout=timeout, check=check, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True)
+
+
+def wine(*args, timeout=60):
+    # Wine's own services outlive the command and would hold a pipe open: no pipes here.
+    subprocess.run([WINE, *args], env=env, timeout=timeout, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+def xdo(*args):
+    return run("xdotool", *args, check=False).stdout
+
+
+def windows_named(title):
+    return xdo("search", "--name", "^" + title + "$").split()
+
+
+def wait_for(predicate, timeout):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
+def screenshot(name=None):
+    path = os.path.join(shots, (name or "last") + ".png")
+    run("import", "-window", "root", path)
+    return np.asarray(Image.open(path).convert("RGB"))
+
+
+def set_registry(key, value, data, kind="REG_SZ"):
+    wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+
+
+def setUpModule():
+    try:
+        start_session()
+    except BaseException:
+        tearDownModule()
+        raise
+
+
+def start_session():
+    global xvfb, server, prefix, shots
+    shots = os.path.join(OUT_DIR, "shots")
+    os.makedirs(shots, exist_ok=True)
+    # Xvfb picks a free display number itself and writes it to the pipe once it listens.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        display = pipe.readline().strip()
+    if not display:
+        raise RuntimeError("Xvfb did not start")
+    prefix = tempfile.mkdtemp(prefix="yokai1-wine.")
+    env.update(DISPLAY=f":{display}", WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+    # One Wine server for the whole session: each start then takes a fraction of a second, not two.
+    server = subprocess.Popen(["/usr/lib/wine/wineserver", "-p"], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    wine("wineboot", "-i", timeout=180)
+    # No window manager runs here: Wine frames and focuses its windows itself.
+    set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
+    set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
+    # Japanese text as a Japanese system shows it: the free Mincho for "ＭＳ 明朝" and for the caption.
+    set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes", "ＭＳ 明朝", "IPAMincho")
+    set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink", "Tahoma",
+                 "ipam.ttf,IPAMincho", "REG_MULTI_SZ")
+    # A copy under a path with a blank, which the system quotes on the command line.
+    spaced = os.path.join(prefix, "drive_c", "Screen Savers")
+    os.makedirs(spaced)
+    shutil.copy(SAVER, spaced)
+    wine(SAVER, "warm-up")  # the first start loads Wine's own DLLs from disk
+
+
+def tearDownModule():
+    if prefix:
+        run("/usr/lib/wine/wineserver", "-k", check=False)
+    if server:
+        server.wait(30)
+    if prefix:
+        shutil.rmtree(prefix, ignore_errors=True)
+    if xvfb:
+        xvfb.terminate()
+        xvfb.wait(10)
+
+
+class Saver:
+    """One run of the saver; killed at the end of the test if it is still there."""
+
+    def __init__(self, test, *args, exe=None):
+        self.test = test
+        self.via_launcher = exe is not None and exe == LAUNCHER
+        self.proc = subprocess.Popen([WINE, exe or SAVER, *args], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        test.addCleanup(self.kill)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(10)
+            if self.via_launcher:  # the saver it started is no child of ours: end this prefix's programs
+                run("/usr/lib/wine/wineserver", "-k", check=False)
+                run("/usr/lib/wine/wineserver", "-w", check=False)
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait_window(self, title, timeout=20):
+        self.test.assertTrue(wait_for(lambda: windows_named(title), timeout), f"no window '{title}'")
+        time.sleep(0.5)  # let it take the focus and draw
+
+    def assert_ends(self, what, within=PROMPT, since=None):
+        t0 = since or time.monotonic()
+        try:
+            self.proc.wait(within)
+        except subprocess.TimeoutExpired:
+            self.test.fail(f"{what}: still running after {within} s")
+        self.test.assertEqual(self.proc.returncode, 0, what)
+        return time.monotonic() - t0
+
+
+def load_frames():
+    """The headless renderer's 416 frames, each by its pixels' digest, with the tick and the alignment."""
+    out = os.path.join(OUT_DIR, "frames")
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([FRAMES_TOOL, "png", out], check=True)
+    trace = subprocess.run([FRAMES_TOOL, "trace"], check=True, stdout=subprocess.PIPE, text=True).stdout
+    alignment, scene, tick = {}, {}, 0
+    for line in trace.splitlines():
+        words = line.split()
+        if words[0] == "tick":
+            tick, scene[int(words[1])] = int(words[1]), int(words[3])
+        elif words[0] == "present":
+            alignment[tick] = int(words[1])
+    frames = {}
+    for name in sorted(os.listdir(out)):
+        tick = int(name.split(".")[0])
+        pixels = np.asarray(Image.open(os.path.join(out, name)).convert("RGB"))
+        frames.setdefault(hashlib.sha256(pixels.tobytes()).digest(), []).append(
+            (tick, scene[tick], alignment[tick]))
+    return frames
+
+
+class Stage(unittest.TestCase):
+    def candidates(self, screen, frames):
+        """Every (tick, scene, alignment) whose frame stands, pixel for pixel, at its place with black
+        around it (frames that repeat, say a still title, have several)."""
+        y = SCREEN_H // 2 - STAGE_H // 2
+        found = []
+        for a in (0, 1, 2):
+            x = a * (SCREEN_W - STAGE_W) // 2
+            area = screen[y:y + STAGE_H, x:x + STAGE_W]
+            matches = [f for f in frames.get(hashlib.sha256(area.tobytes()).digest(), []) if f[2] == a]
+            if matches:
+                rest = screen.copy()
+                rest[y:y + STAGE_H, x:x + STAGE_W] = 0
+                if not rest.any():
+                    found += matches
+        return found
+
+    def test_screen_shows_rendered_frames_in_place(self):
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import pe_check
+        pictures = pe_check.picture_list()
+        linux = pe_check.cache_value(os.path.dirname(os.path.abspath(FRAMES_TOOL)), "YOKAI_ASSETS_DIR")
+        windows = pe_check.cache_value(os.path.dirname(SAVER), "YOKAI_ASSETS_DIR")
+        for rel in pictures:
+            with open(os.path.join(linux, rel), "rb") as a, open(os.path.join(windows, rel), "rb") as b:
+                self.assertEqual(a.read(), b.read(), f"the two builds carry different pictures: {rel} "
+                                 f"in {linux} and {windows}")
+        frames = load_frames()
+        saver = Saver(self, "/s")
+        saver.wait_window(STAGE_TITLE)
+        seen, retakes, shot = [], 0, 0
+        end = time.monotonic() + 75
+        # Until scene 21, whose neck is copied from a source rectangle reaching far below its bitmap.
+        while time.monotonic() < end and not any(s == 21 for _, s, _ in seen):
+            screen = screenshot(f"stage-{shot:02d}")
+            found = self.candidates(screen, frames)
+            if not found:  # caught between the clear and the copy: look once more
+                retakes += 1
+                screen = screenshot(f"stage-{shot:02d}-again")
+                found = self.candidates(screen, frames)
+            self.assertTrue(found, f"screenshot stage-{shot:02d} is no rendered frame in its place")
+            last = seen[-1][0] if seen else 0
+            later = [f for f in found if f[0] >= last]  # the animation only goes forward
+            self.assertTrue(later, f"screenshot stage-{shot:02d} shows tick {found[0][0]} after tick {last}")
+            seen.append(min(later))
+            shot += 1
+            time.sleep(0.6)
+        print(f"\n  {shot} screenshots ({retakes} taken again): ticks {[t for t, _, _ in seen]}", file=sys.stderr)
+        self.assertEqual({a for _, _, a in seen}, {0, 1, 2}, "all three alignments")
+        self.assertIn(21, {s for _, s, _ in seen}, "scene 21 reached")
+        self.assertTrue(saver.alive())
+        xdo("key", "a")
+        saver.assert_ends("key")
+
+
+@unittest.skipUnless(PROBE_EXE and PROBE_SOFT, "no BitBlt probes built")
+class Clipping(unittest.TestCase):
+    def test_system_bitblt_clips_as_our_software_gdi(self):
+        """Source rectangles reaching outside the source on every side, target rectangles outside the
+        target, with SRCCOPY, SRCAND and SRCINVERT: Wine's GDI writes exactly the pixels ours writes."""
+        ours = subprocess.run([PROBE_SOFT], check=True, stdout=subprocess.PIPE, text=True).stdout
+        theirs = subprocess.run([WINE, PROBE_EXE], env=env, check=True, timeout=60, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL).stdout.decode().replace("\r\n", "\n")
+        self.assertGreater(ours.count("\n"), 100)
+        self.assertEqual(theirs, ours)
+
+
+class Input(unittest.TestCase):
+    def start(self):
+        xdo("mousemove", "0", "0")  # the window appears under a pointer at (0, 0): that move counts nothing
+        saver = Saver(self, "/s")
+        saver.wait_window(STAGE_TITLE)
+        self.assertTrue(saver.alive(), "ended before any input")
+        return saver
+
+    def test_any_key_or_button_ends_at_once(self):
+        cases = [
+            ("letter key", ["key", "a"]),
+            ("Escape", ["key", "Escape"]),
+            ("Alt (a system key)", ["key", "alt"]),
+            ("F10 (a system key)", ["key", "F10"]),
+            ("left click", ["click", "1"]),
+            ("right button down", ["mousedown", "3"]),
+            ("middle button down", ["mousedown", "2"]),
+        ]
+        for what, args in cases:
+            with self.subTest(what):
+                saver = self.start()
+                t0 = time.monotonic()
+                xdo(*args)
+                took = saver.assert_ends(what, since=t0)
+                print(f"\n  {what}: ended in {took:.2f} s", file=sys.stderr, end="")
+            for button in ("1", "2", "3"):
+                xdo("mouseup", button)
+
+    def test_third_distinct_movement_ends(self):
+        saver = self.start()
+        for x in (10, 11, 11):  # the repeated position is no movement
+            xdo("mousemove", str(x), "10")
+            time.sleep(0.7)
+            self.assertTrue(saver.alive(), f"ended at the move to ({x}, 10)")
+        xdo("mousemove", "12", "10")
+        saver.assert_ends("third movement")
+
+
+class CommandLine(unittest.TestCase):
+    def test_other_switches_end_at_once_without_a_window(self):
+        cases = [[], ["/s", "x"], ["/c:1234"], ["/p", "1234"], ["/a", "1234"], ["s"], ["-s"], ["/ss"],
+                 ["／ｓ"], ["/C", "1"], ["//s"]]
+        for args in cases:
+            with self.subTest(args=args):
+                saver = Saver(self, *args)
+                saver.assert_ends(f"arguments {args}")
+                self.assertEqual(windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE), [])
+        self.assertFalse(screenshot("after-refused").any(), "something was drawn")
+
+    def test_second_instance_ends_and_first_runs_on(self):
+        for first, title in (("/s", STAGE_TITLE), ("/c", DIALOG_TITLE)):
+            with self.subTest(first=first):
+                running = Saver(self, first)
+                running.wait_window(title)
+                for second in ("/s", "/S", "/c"):
+                    Saver(self, second).assert_ends(f"second instance {second}")
+                    self.assertTrue(running.alive(), f"the first instance ended with the second's {second}")
+                    self.assertEqual(len(windows_named(title)), 1)
+                xdo("key", "Return" if first == "/c" else "a")
+                running.assert_ends("first instance")
+
+
+@unittest.skipUnless(LAUNCHER, "no launcher built")
+class ExactCommandLine(unittest.TestCase):
+    def test_switch_is_what_follows_the_path_and_its_blanks(self):
+        plain = "Z:" + os.path.abspath(SAVER).replace("/", "\\")
+        spaced = r"C:\Screen Savers\妖怪1.SCR"
+        self.assertNotIn(" ", plain)
+        cases = [  # the whole command line, the window it leads to (None: it ends at once)
+            (f'"{spaced}" /s', STAGE_TITLE),  # the way the system starts a screen saver
+            (f'"{plain}" /S', STAGE_TITLE),
+            (f"{plain} /s", STAGE_TITLE),
+            (f"{plain}   \t /s", STAGE_TITLE),  # every blank after the path goes
+            (f'"{spaced}" /c', DIALOG_TITLE),
+            (f'"{spaced}"/C', DIALOG_TITLE),  # the quoted path ends at its quote
+            (f"{plain} /s ", None),  # blanks after the switch stay, and the switch is refused
+            (f'"{spaced}" /c\t', None),
+            (f"{plain} /s\t", None),
+            (f'"{spaced}" "/s"', None),
+        ]
+        for line, title in cases:
+            with self.subTest(line=line):
+                saver = Saver(self, line, exe=LAUNCHER)
+                if title is None:
+                    saver.assert_ends("refused")
+                    self.assertEqual(windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE), [])
+                    continue
+                saver.wait_window(title)
+                self.assertTrue(saver.alive())
+                xdo("key", "Return" if title == DIALOG_TITLE else "a")
+                saver.assert_ends("key")
+
+
+class Dialog(unittest.TestCase):
+    LEFT, TOP, WIDTH, HEIGHT = 76, 260, 303, 199  # the client area at 96 pixels an inch
+
+    def test_look(self):
+        saver = Saver(self, "/c")
+        saver.wait_window(DIALOG_TITLE)
+        screen = screenshot("dialog")
+        client = screen[self.TOP:self.TOP + self.HEIGHT, self.LEFT:self.LEFT + self.WIDTH].astype(int)
+        with self.subTest("client area: black, framed by the window's border"):
+            self.assertGreater((client.sum(axis=2) == 0).mean(), 0.8)
+            for edge in (client[0], client[-1], client[:, 0], client[:, -1]):
+                self.assertFalse(edge.any(), "the client area's edge is not black")
+            self.assertTrue(screen[self.TOP - 1, self.LEFT:self.LEFT + self.WIDTH].any(), "no frame above")
+            self.assertTrue(screen[self.TOP:self.TOP + self.HEIGHT, self.LEFT - 1].any(), "no frame at left")
+        with self.subTest("label colours"):
+            colours = {tuple(c) for c in client.reshape(-1, 3)}
+            for rgb in ((255, 255, 255), (128, 128, 255), (0, 0, 255)):
+                self.assertIn(rgb, colours)
+        with self.subTest("Label4 centred in its box"):
+            band = client[96:96 + 17, 112:112 + 89]
+            columns = np.nonzero((band == 255).all(axis=2).any(axis=0))[0]
+            self.assertGreater(len(columns), 0, "no text in Label4's box")
+            left_gap, right_gap = columns[0], 89 - 1 - columns[-1]
+            # The ink is narrower than the advance the control centres, by a pixel or two a side.
+            self.assertLessEqual(abs(left_gap - right_gap), 4, f"gaps {left_gap} and {right_gap}")
+            self.assertGreater(min(left_gap, right_gap), 5, f"gaps {left_gap} and {right_gap}")
+        xdo("key", "Return")
+        saver.assert_ends("Enter")
+
+    def test_ok_enter_space_and_closing_end_it(self):
+        ok_x, ok_y = self.LEFT + 120 + 32, self.TOP + 152 + 16
+        cases = [
+            ("Enter", [["key", "Return"]]),
+            ("space", [["key", "space"]]),
+            ("OK clicked", [["mousemove", str(ok_x), str(ok_y)], ["click", "1"]]),
+            ("Alt+F4 closes", [["key", "alt+F4"]]),
+        ]
+        for what, steps in cases:
+            with self.subTest(what):
+                saver = Saver(self, "/c")
+                saver.wait_window(DIALOG_TITLE)
+                xdo("key", "Escape")  # no cancel button: Escape leaves it open
+                time.sleep(0.5)
+                self.assertTrue(saver.alive(), "Escape ended it")
+                for step in steps:
+                    xdo(*step)
+                saver.assert_ends(what)
+                time.sleep(0.3)
+                self.assertEqual(windows_named(STAGE_TITLE), [], "a second window followed")
+
+
+if __name__ == "__main__":
+    if not os.path.isfile(SAVER):
+        print(f"SKIPPED: no Windows build at {SAVER} (run 'make windows')")
+        sys.exit(77)
+    only = os.environ.get("YOKAI_WINE_ONLY")  # a -k pattern, to run a few cases while working on them
+    result = unittest.main(argv=[sys.argv[0], "-v"] + (["-k", only] if only else []), exit=False).result
+    sys.exit(0 if result.wasSuccessful() else 1)
