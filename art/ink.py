@@ -1,0 +1,336 @@
+"""Small ink-drawing toolkit on top of cairo and numpy.
+
+Pictures are drawn as float grey images (0 black .. 255 white); figures are
+drawn on a transparent surface so that their coverage gives the mask.
+"""
+import math
+
+import cairo
+import numpy as np
+from PIL import Image, ImageDraw, ImageFont
+
+from bmp import LEVELS
+
+FONTS = {
+    "brush": "/usr/share/fonts/truetype/kouzan-mouhitsu/KouzanBrushFontSousyo.ttf",
+    "brush_t": "/usr/share/fonts/truetype/aoyagi-kouzan-t/AoyagiKouzanT.ttf",
+    "serif_bold": "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc",
+    "serif": "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
+    "mincho": "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf",
+    "sans": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "sans_bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "sans_bold_oblique": "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
+    "serif_latin": "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+}
+NOTO_JP = 0  # face index of Japanese in the Noto CJK collections
+
+
+# ---------------------------------------------------------------- canvases
+
+def layer(w, h, scale=1.0):
+    """Transparent ARGB surface and its context, optionally drawn at a scale."""
+    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    ctx = cairo.Context(surf)
+    ctx.scale(scale, scale)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    return surf, ctx
+
+
+def read(surf):
+    """-> (grey 0..255 float, alpha 0..1 float) from an ARGB surface."""
+    surf.flush()
+    w, h, stride = surf.get_width(), surf.get_height(), surf.get_stride()
+    a = np.ndarray((h, stride // 4, 4), dtype=np.uint8, buffer=surf.get_data())[:, :w].astype(np.float64)
+    alpha = a[..., 3] / 255.0
+    grey = (a[..., 0] + a[..., 1] + a[..., 2]) / 3.0
+    with np.errstate(divide="ignore", invalid="ignore"):
+        g = np.where(alpha > 0, grey / np.maximum(alpha, 1e-9), 0.0)
+    return np.clip(g, 0, 255), alpha
+
+
+def over(base, grey, alpha):
+    """Composite a read() layer over a float grey image."""
+    return base * (1 - alpha) + grey * alpha
+
+
+def grey(ctx, v, a=1.0):
+    ctx.set_source_rgba(v / 255.0, v / 255.0, v / 255.0, a)
+
+
+# ---------------------------------------------------------------- paths
+
+def spline(pts, closed=False, steps=12):
+    """Catmull-Rom curve through pts, as a dense list of points."""
+    p = [np.asarray(q, dtype=float) for q in pts]
+    if closed:
+        p = [p[-1]] + p + [p[0], p[1]]
+    else:
+        p = [2 * p[0] - p[1]] + p + [2 * p[-1] - p[-2]]
+    out = []
+    for i in range(1, len(p) - 2):
+        p0, p1, p2, p3 = p[i - 1], p[i], p[i + 1], p[i + 2]
+        for k in range(steps):
+            t = k / steps
+            t2, t3 = t * t, t * t * t
+            out.append(0.5 * ((2 * p1) + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2
+                              + (-p0 + 3 * p1 - 3 * p2 + p3) * t3))
+    out.append(p[-2])
+    return np.array(out)
+
+
+def path(ctx, pts):
+    ctx.move_to(*pts[0])
+    for q in pts[1:]:
+        ctx.line_to(*q)
+
+
+def blob(ctx, pts, v, a=1.0):
+    """Fill a smooth closed shape through pts."""
+    path(ctx, spline(pts, closed=True))
+    ctx.close_path()
+    grey(ctx, v, a)
+    ctx.fill()
+
+
+def poly(ctx, pts, v, a=1.0):
+    path(ctx, pts)
+    ctx.close_path()
+    grey(ctx, v, a)
+    ctx.fill()
+
+
+def brush(ctx, pts, width, v=0, a=1.0, taper=(0.2, 0.35), closed=False, wobble=0.0, rng=None):
+    """A brush stroke through pts: width swells in the middle, tapers at the ends."""
+    c = spline(pts, closed=closed)
+    n = len(c)
+    d = np.gradient(c, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    t = np.linspace(0, 1, n)
+    if closed:
+        prof = np.ones(n)
+    else:
+        a0, a1 = taper
+        prof = np.minimum(1.0, np.minimum((t + 0.02) / max(a0, 1e-3), (1.02 - t) / max(a1, 1e-3)))
+        prof = np.clip(prof, 0.15, 1.0) ** 0.7
+    wv = width * prof
+    if wobble and rng is not None:
+        wv = wv * (1 + wobble * np.interp(t, np.linspace(0, 1, 7), rng.uniform(-1, 1, 7)))
+    left = c + nrm * (wv[:, None] / 2)
+    right = c - nrm * (wv[:, None] / 2)
+    path(ctx, np.concatenate([left, right[::-1]]))
+    ctx.close_path()
+    grey(ctx, v, a)
+    ctx.fill()
+
+
+def line(ctx, pts, width, v=0, a=1.0, smooth=True):
+    path(ctx, spline(pts) if smooth and len(pts) > 2 else pts)
+    ctx.set_line_width(width)
+    grey(ctx, v, a)
+    ctx.stroke()
+
+
+def ellipse(ctx, cx, cy, rx, ry, v, a=1.0, angle=0.0, stroke=None):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(angle)
+    ctx.scale(rx, ry)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+    if stroke:
+        ctx.set_line_width(stroke)
+        grey(ctx, v, a)
+        ctx.stroke()
+    else:
+        grey(ctx, v, a)
+        ctx.fill()
+
+
+def radial(ctx, cx, cy, r, v_in, v_out, a_in=1.0, a_out=0.0):
+    """Soft round wash."""
+    g = cairo.RadialGradient(cx, cy, 0, cx, cy, r)
+    g.add_color_stop_rgba(0, v_in / 255, v_in / 255, v_in / 255, a_in)
+    g.add_color_stop_rgba(1, v_out / 255, v_out / 255, v_out / 255, a_out)
+    ctx.set_source(g)
+    ctx.arc(cx, cy, r, 0, 2 * math.pi)
+    ctx.fill()
+
+
+# ---------------------------------------------------------------- numpy helpers
+
+def blur(a, sigma):
+    if sigma <= 0:
+        return a
+    r = int(3 * sigma) + 1
+    x = np.arange(-r, r + 1)
+    k = np.exp(-x * x / (2 * sigma * sigma))
+    k /= k.sum()
+    p = np.pad(a, ((r, r), (0, 0)), mode="edge")
+    a = sum(k[i] * p[i:i + a.shape[0]] for i in range(2 * r + 1))
+    p = np.pad(a, ((0, 0), (r, r)), mode="edge")
+    return sum(k[i] * p[:, i:i + a.shape[1]] for i in range(2 * r + 1))
+
+
+def smooth_noise(shape, rng, sigma):
+    n = blur(rng.standard_normal(shape), sigma)
+    return n / (n.std() + 1e-9)
+
+
+def text_layer(w, h, text, font, size, xy=(0, 0), vertical=False, spacing=0, index=NOTO_JP, anchor="la",
+               aa=True):
+    """Text coverage 0..1 set with a real font (PIL/FreeType)."""
+    img = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(img)
+    if not aa:
+        d.fontmode = "1"
+    f = ImageFont.truetype(FONTS.get(font, font), size, index=index)
+    if vertical:
+        x, y = xy
+        for ch in text:
+            d.text((x, y), ch, fill=255, font=f, anchor="ma")
+            y += size + spacing
+    else:
+        d.text(xy, text, fill=255, font=f, anchor=anchor)
+    return np.asarray(img, dtype=np.float64) / 255.0
+
+
+def glyph(size_box, ch, font, size, index=NOTO_JP, offset=(0, 0)):
+    """One character centred in a box, coverage 0..1."""
+    w, h = size_box
+    img = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(img)
+    f = ImageFont.truetype(FONTS.get(font, font), size, index=index)
+    d.text((w / 2 + offset[0], h / 2 + offset[1]), ch, fill=255, font=f, anchor="mm")
+    return np.asarray(img, dtype=np.float64) / 255.0
+
+
+# ---------------------------------------------------------------- levels
+
+LEVEL_ARR = np.array(LEVELS, dtype=np.float64)
+RAMP = list(range(16))          # indexes of the 16-step ramp
+ALL = list(range(18))           # ramp plus the two mid greys
+
+
+def quantize(values, allowed, dither=None):
+    """Nearest allowed palette index per pixel; dither adds a fixed offset field."""
+    v = np.asarray(values, dtype=np.float64)
+    if dither is not None:
+        v = v + dither
+    allowed = sorted(allowed, key=lambda i: LEVELS[i])
+    lv = LEVEL_ARR[allowed]
+    pos = np.abs(v[..., None] - lv[None, None, :]).argmin(axis=2)
+    return np.array(allowed, dtype=np.uint8)[pos]
+
+
+BAYER4 = np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]) / 16.0 - 0.47
+
+
+def bayer(shape, amp):
+    h, w = shape
+    return np.tile(BAYER4, (h // 4 + 1, w // 4 + 1))[:h, :w] * amp
+
+
+def ensure_levels(idx, allowed, where, values=None):
+    """Make every allowed index occur: plant missing ones at the pixel of `where`
+    whose intended value is closest, so the change is invisible."""
+    idx = idx.copy()
+    present = set(np.unique(idx).tolist())
+    ys, xs = np.nonzero(where)
+    vals = values[ys, xs] if values is not None else LEVEL_ARR[idx[ys, xs]]
+    used = set()
+    for i in allowed:
+        if i in present:
+            continue
+        order = np.argsort(np.abs(vals - LEVELS[i]), kind="stable")
+        for k in order:
+            y, x = ys[k], xs[k]
+            # never steal the last pixel of another level
+            if (y, x) in used or np.count_nonzero(idx == idx[y, x]) <= 1:
+                continue
+            idx[y, x] = i
+            used.add((y, x))
+            break
+        else:
+            raise ValueError("no room to place grey level %d" % i)
+    return idx
+
+
+# ---------------------------------------------------------------- shared pieces
+
+def name_strip(text, font="brush_t", size=None, rng=None):
+    """50x120 strip: the name top to bottom in black and dark greys on white."""
+    w, h = 50, 120
+    n = len(text)
+    size = size or (46 if n <= 2 else 36)
+    step = (h - 8) / n
+    cov = np.zeros((h, w))
+    for i, ch in enumerate(text):
+        g = glyph((w, int(step) + 8), ch, font, size, index=0)
+        y0 = int(4 + i * step - 4)
+        hh = min(g.shape[0], h - y0)
+        cov[y0:y0 + hh] = np.maximum(cov[y0:y0 + hh], g[:hh])
+    cov = blur(cov, 0.35)
+    tone = np.zeros((h, w))
+    if rng is not None:
+        tone = 18 + 28 * smooth_noise((h, w), rng, 3)
+    v = 255 - (255 - np.clip(tone, 0, 90)) * np.clip(cov * 1.25, 0, 1)
+    v[:2, :], v[-2:, :], v[:, :2], v[:, -2:] = 255, 255, 255, 255
+    return v
+
+
+def paper(shape, rng, base=236):
+    """Light paper with soft blotches."""
+    return base + 6 * smooth_noise(shape, rng, 25)
+
+
+GRAIN = 10.0
+
+
+def grain(v, rng, amp=None):
+    """Fibre of the paper showing through paper and ink alike."""
+    amp = GRAIN if amp is None else amp
+    n = 0.65 * smooth_noise(v.shape, rng, 0.7) + 0.35 * smooth_noise(v.shape, rng, 2.0)
+    return v + amp * n * (0.35 + 0.65 * np.clip(v / 255.0, 0, 1))
+
+
+def frame_and_fade(v, side, cols, frame=4):
+    """Black frame a few pixels wide, and a fade into black along one edge."""
+    h, w = v.shape
+    x = np.arange(w, dtype=float)
+    d = x - frame if side == "left" else (w - 1 - frame) - x
+    ramp = np.clip(d / (cols - frame), 0, 1) ** 1.3
+    v = v * ramp[None, :]
+    v[:frame], v[-frame:], v[:, :frame], v[:, -frame:] = 0, 0, 0, 0
+    return v
+
+
+def light_zone(v, box, floor=232, feather=10):
+    """Keep the ground under a name strip light: a soft patch of mist."""
+    x0, x1, y0, y1 = box
+    h, w = v.shape
+    yy, xx = np.mgrid[0:h, 0:w]
+    dx = np.maximum(np.maximum(x0 - xx, xx - x1), 0)
+    dy = np.maximum(np.maximum(y0 - yy, yy - y1), 0)
+    wgt = np.clip(1 - np.hypot(dx, dy) / feather, 0, 1)
+    return np.maximum(v, floor * wgt + v * (1 - wgt))
+
+
+def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, offset=(0, 0)):
+    """Draw a figure (given by its outline in design coordinates) turned by
+    angle (radians, negative turns counter-clockwise on screen) and scaled to
+    fit a w x h box, centred. Returns read() of the layer."""
+    pts = np.array(outline, dtype=float) - centre
+    c, s = math.cos(angle), math.sin(angle)
+    rot = pts @ np.array([[c, s], [-s, c]])
+    bw, bh = np.ptp(rot[:, 0]) + 2 * margin, np.ptp(rot[:, 1]) + 2 * margin
+    sc = min(max_scale, w / bw, h / bh)
+    mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
+    surf, ctx = layer(w, h)
+    ctx.translate(w / 2 - mid[0] + offset[0], h / 2 - mid[1] + offset[1])
+    ctx.scale(sc, sc)
+    ctx.rotate(angle)
+    ctx.translate(-centre[0], -centre[1])
+    draw(ctx)
+    return read(surf)
