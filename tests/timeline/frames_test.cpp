@@ -97,7 +97,7 @@ void ExpectAbsent(int scene, int firstFrame, int lastFrame, const std::string& p
 
 // ---- Scenes 1 and 2 ----
 
-TEST(StaringFigure, TellingFrames) {
+void StaringFigureTellingFrames() {
     ExpectFrames({
         {1, 1, Frame({MBack(), Skull(0, 288, 306, 75, 49), Eye(332, 319), Pile(286, 352)})},
         {1, 28, Frame({MBack(), Skull(0, 265, 303, 75, 49), Eye(309, 316), Pile(286, 352), MStrip(6)})},
@@ -111,7 +111,7 @@ TEST(StaringFigure, TellingFrames) {
     });
 }
 
-TEST(StaringFigure, SkullPathOfScene1) {
+void SkullPathOfScene1() {
     struct Leg {
         int first, last, pose, x, y, w, h;
     };
@@ -130,7 +130,7 @@ TEST(StaringFigure, SkullPathOfScene1) {
         }
 }
 
-TEST(StaringFigure, EyeShowsOnlyWithPoseZeroAndStaysInItsSocket) {
+void EyeShowsOnlyWithPoseZeroAndStaysInItsSocket() {
     for (int f = 1; f <= 59; ++f) {
         const std::vector<Blit> eye = Of(1, f, "mekurabe.eye1(0)");
         const bool shown = f < 30 || f == 54 || f == 55;
@@ -148,7 +148,7 @@ TEST(StaringFigure, EyeShowsOnlyWithPoseZeroAndStaysInItsSocket) {
     ExpectPath(1, "mekurabe.eye1(0)", 24, 15, {{28, 309, 316}, {29, 309, 316}, {54, 255, 439}, {55, 255, 439}});
 }
 
-TEST(StaringFigure, PileEyesStepDiagonally) {
+void PileEyesStepDiagonally() {
     for (int f = 1; f <= 59; ++f) {
         const std::vector<Blit> b = Of(1, f, "mekurabe.eye2(0)");
         ASSERT_EQ(b.size(), 1u);
@@ -159,7 +159,7 @@ TEST(StaringFigure, PileEyesStepDiagonally) {
     for (int f = 1; f <= 15; ++f) ExpectPath(2, "mekurabe.eye2(0)", 164, 87, {{f, 285, 355}});
 }
 
-TEST(StaringFigure, NameStripSlidesDownAndUp) {
+void NameStripSlidesDownAndUp() {
     ExpectAbsent(1, 1, 10, "mekurabe.logo");
     ExpectPath(1, "mekurabe.logo", 50, 120,
                {{11, 287, -104}, {12, 287, -94}, {21, 287, -4}, {22, 287, 6}, {23, 287, 6}, {30, 287, 6},
@@ -167,7 +167,7 @@ TEST(StaringFigure, NameStripSlidesDownAndUp) {
     ExpectAbsent(2, 1, 15, "mekurabe.logo");
 }
 
-TEST(StaringFigure, Scene2RollsOffToTheLeft) {
+void Scene2RollsOffToTheLeft() {
     const int xs[] = {188, 165, 142, 119, 96, 73, 50, 27, 4, -19, -42, -65, -88, -111, -134};
     for (int f = 1; f <= 15; ++f) {
         if (f % 2 == 1)
@@ -179,7 +179,7 @@ TEST(StaringFigure, Scene2RollsOffToTheLeft) {
 
 // ---- Scenes 3 to 10 ----
 
-TEST(TitleAssembly, TellingFrames) {
+void TitleAssemblyTellingFrames() {
     ExpectFrames({
         {3, 1, Skull(16, 737, 413, 71, 63)},
         {3, 5, Skull(16, 645, 413, 71, 63)},
@@ -201,7 +201,7 @@ TEST(TitleAssembly, TellingFrames) {
     });
 }
 
-TEST(TitleAssembly, SkullRollsInAndOutInRow413) {
+void SkullRollsInAndOutInRow413() {
     const int in[] = {737, 714, 691, 668, 645, 622, 599, 576, 553, 530,
                       507, 484, 461, 438, 415, 392, 369, 346, 323, 300};
     for (int f = 1; f <= 20; ++f)
@@ -213,7 +213,7 @@ TEST(TitleAssembly, SkullRollsInAndOutInRow413) {
     }
 }
 
-TEST(TitleAssembly, TilesNeverMove) {
+void TilesNeverMove() {
     const int xs[] = {10, 170, 330, 490};
     const int firstScene[] = {5, 6, 7, 8};
     for (int k = 0; k < 4; ++k)
@@ -231,7 +231,7 @@ TEST(TitleAssembly, TilesNeverMove) {
 
 // ---- Scenes 11 to 19 ----
 
-TEST(HoodedMonk, TellingFrames) {
+void HoodedMonkTellingFrames() {
     const Draws level = HatAt(2, 51, 245, 130, 50);
     ExpectFrames({
         {11, 1, Frame({ABack(), Body(-139), Face0(-86), HatAt(2, -126, 245, 130, 50)})},
@@ -255,7 +255,7 @@ TEST(HoodedMonk, TellingFrames) {
     });
 }
 
-TEST(HoodedMonk, FigurePath) {
+void FigurePath() {
     const int in[] = {-139, -118, -97, -76, -55, -34, -13, 8, 29};
     for (int f = 1; f <= 9; ++f) ExpectPath(11, "aoboze.body(0)", 147, 172, {{f, in[f - 1], 270}});
     const int frames[] = {3, 6, 4, 1, 5, 5, 7};
@@ -266,7 +266,7 @@ TEST(HoodedMonk, FigurePath) {
     for (int f = 1; f <= 20; ++f) ExpectPath(19, "aoboze.body(0)", 147, 172, {{f, out[f - 1], 270}});
 }
 
-TEST(HoodedMonk, NameStripPath) {
+void NameStripPath() {
     ExpectAbsent(11, 1, 9, "aoboze.logo");
     ExpectPath(12, "aoboze.logo", 50, 120, {{1, 320, -104}, {2, 320, -94}, {3, 320, -84}});
     ExpectPath(13, "aoboze.logo", 50, 120,
@@ -281,7 +281,7 @@ TEST(HoodedMonk, NameStripPath) {
     ExpectAbsent(19, 1, 20, "aoboze.logo");
 }
 
-TEST(HoodedMonk, HatAlternatesWithoutABreakAndFliesItsPath) {
+void HatAlternatesWithoutABreakAndFliesItsPath() {
     struct Step {
         int scene, frame, hat, x, y;
     };
@@ -307,7 +307,7 @@ TEST(HoodedMonk, HatAlternatesWithoutABreakAndFliesItsPath) {
 
 // ---- Scene 20 ----
 
-TEST(FlyingHat, TellingFrames) {
+void FlyingHatTellingFrames() {
     ExpectFrames({
         {20, 1, HatAt(6, -60, -30, 122, 57)},
         {20, 2, HatAt(4, -23, -13, 122, 57)},
@@ -318,7 +318,7 @@ TEST(FlyingHat, TellingFrames) {
     });
 }
 
-TEST(FlyingHat, HatPath) {
+void HatPath() {
     const Place points[] = {{1, -60, -30}, {2, -23, -13}, {11, 372, 138}, {20, 268, 324}, {21, 268, 324},
                             {22, 268, 324}, {23, 268, 324}, {28, 184, 223}, {33, 447, 108}, {38, 533, -50},
                             {40, 622, -51}};
@@ -337,7 +337,7 @@ TEST(FlyingHat, HatPath) {
     }
 }
 
-TEST(FlyingHat, TilesAreLaidLeftToRightAndCreditsScroll) {
+void TilesAreLaidLeftToRightAndCreditsScroll() {
     for (int f = 1; f <= 60; ++f) {
         const int tiles = f > 24 ? 4 : f > 20 ? 3 : f > 16 ? 2 : f > 12 ? 1 : 0;  // from frames 13, 17, 21, 25
         const int xs[] = {10, 170, 330, 490};
@@ -365,7 +365,7 @@ TEST(FlyingHat, TilesAreLaidLeftToRightAndCreditsScroll) {
 
 // ---- Scenes 21 to 24 ----
 
-TEST(LongNeck, TellingFramesOfScene21) {
+void TellingFramesOfScene21() {
     struct Row {
         int first, last, d, p, m, hx, hy, hw, hh;
     };
@@ -398,7 +398,7 @@ TEST(LongNeck, TellingFramesOfScene21) {
         }
 }
 
-TEST(LongNeck, Scene21HeadPicturesMasksAndNeckJoint) {
+void Scene21HeadPicturesMasksAndNeckJoint() {
     // Head picture by frame, 1 to 49.
     const int heads[49] = {0, 0, 0, 2, 2, 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 2, 4, 4, 2, 2, 4, 4, 2, 4, 0,
                            0, 0, 10, 8, 10, 8, 10, 10, 10, 8, 8, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
@@ -430,7 +430,7 @@ TEST(LongNeck, Scene21HeadPicturesMasksAndNeckJoint) {
     }
 }
 
-TEST(LongNeck, Scene21NameStrip) {
+void Scene21NameStrip() {
     ExpectFrames({
         {21, 1, Frame({RBack(), Neck21(365, 370), HeadAt(0, 1, 112, 327, 70, 160)})},
         {21, 37, Frame({RBack(), Neck21(365, 370), HeadAt(6, 1, 112, 327, 70, 160), RStrip(26)})},
@@ -442,7 +442,7 @@ TEST(LongNeck, Scene21NameStrip) {
                 {49, 50, -124}});
 }
 
-TEST(LongNeck, TellingFramesOfScenes22To24) {
+void TellingFramesOfScenes22To24() {
     const Draws big = HeadAt(12, 13, 50, 320, 140, 102);
     ExpectFrames({
         {22, 1, Frame({Opaque("rokuroku.neck(0)", 60, 480, 106, 382), HeadAt(14, 15, 50, 470, 70, 160)})},
@@ -478,7 +478,7 @@ TEST(LongNeck, TellingFramesOfScenes22To24) {
 
 // ---- Scenes 25 to 28 ----
 
-TEST(Unscramble, TellingFrames) {
+void UnscrambleTellingFrames() {
     ExpectFrames({
         {25, 1, Frame({Tile(2, 10, 144), Tile(0, 170, 160), Tile(3, 330, 160), Tile(1, 490, 176)})},
         {25, 10, Frame({Tile(2, 10, 0), Tile(0, 170, 160), Tile(3, 330, 160), Tile(1, 490, 320)})},
@@ -491,7 +491,7 @@ TEST(Unscramble, TellingFrames) {
     });
 }
 
-TEST(Unscramble, TilesStandOnSlotsAtTheEndOfEachScene) {
+void TilesStandOnSlotsAtTheEndOfEachScene() {
     struct End {
         int scene, frame;
         std::array<std::pair<int, int>, 4> tiles;  // logoa(0) to logoa(3)
@@ -507,7 +507,7 @@ TEST(Unscramble, TilesStandOnSlotsAtTheEndOfEachScene) {
             ExpectPath(e.scene, Logoa(k), 140, 160, {{e.frame, e.tiles[k].first, e.tiles[k].second}});
 }
 
-TEST(Unscramble, CaptionComesDownAndRests) {
+void CaptionComesDownAndRests() {
     ExpectAbsent(25, 1, 10, "logo.credit");
     ExpectAbsent(26, 1, 20, "logo.credit");
     const int in27[] = {-19, -9, 1, 11, 21, 31, 41, 51, 61, 71};
@@ -516,7 +516,7 @@ TEST(Unscramble, CaptionComesDownAndRests) {
     for (int f = 1; f <= 14; ++f) ExpectPath(28, "logo.credit", 169, 29, {{f, 471, in28[f - 1]}});
 }
 
-TEST(Unscramble, TilesNeverOverlapWhileTheyMove) {
+void TilesNeverOverlapWhileTheyMove() {
     for (int scene = 25; scene <= 27; ++scene)
         for (const TickRecord& t : FirstLoop()) {
             if (t.scene != scene) continue;
@@ -527,6 +527,69 @@ TEST(Unscramble, TilesNeverOverlapWhileTheyMove) {
                     EXPECT_TRUE(apart) << "scene " << scene << " frame " << t.frame << ": " << p << " / " << q;
                 }
         }
+}
+
+// Each act's checks run in one test: they share the recorded loop, which is costly under the sanitizers.
+using Check = std::pair<const char*, void (*)()>;
+void RunChecks(std::initializer_list<Check> checks) {
+    for (const auto& [name, check] : checks) {
+        SCOPED_TRACE(name);
+        check();
+    }
+}
+
+TEST(SceneDraws, StaringFigure) {
+    RunChecks({
+        {"StaringFigureTellingFrames", StaringFigureTellingFrames},
+        {"SkullPathOfScene1", SkullPathOfScene1},
+        {"EyeShowsOnlyWithPoseZeroAndStaysInItsSocket", EyeShowsOnlyWithPoseZeroAndStaysInItsSocket},
+        {"PileEyesStepDiagonally", PileEyesStepDiagonally},
+        {"NameStripSlidesDownAndUp", NameStripSlidesDownAndUp},
+        {"Scene2RollsOffToTheLeft", Scene2RollsOffToTheLeft},
+    });
+}
+
+TEST(SceneDraws, TitleAssembly) {
+    RunChecks({
+        {"TitleAssemblyTellingFrames", TitleAssemblyTellingFrames},
+        {"SkullRollsInAndOutInRow413", SkullRollsInAndOutInRow413},
+        {"TilesNeverMove", TilesNeverMove},
+    });
+}
+
+TEST(SceneDraws, HoodedMonk) {
+    RunChecks({
+        {"HoodedMonkTellingFrames", HoodedMonkTellingFrames},
+        {"FigurePath", FigurePath},
+        {"NameStripPath", NameStripPath},
+        {"HatAlternatesWithoutABreakAndFliesItsPath", HatAlternatesWithoutABreakAndFliesItsPath},
+    });
+}
+
+TEST(SceneDraws, FlyingHat) {
+    RunChecks({
+        {"FlyingHatTellingFrames", FlyingHatTellingFrames},
+        {"HatPath", HatPath},
+        {"TilesAreLaidLeftToRightAndCreditsScroll", TilesAreLaidLeftToRightAndCreditsScroll},
+    });
+}
+
+TEST(SceneDraws, LongNeck) {
+    RunChecks({
+        {"TellingFramesOfScene21", TellingFramesOfScene21},
+        {"Scene21HeadPicturesMasksAndNeckJoint", Scene21HeadPicturesMasksAndNeckJoint},
+        {"Scene21NameStrip", Scene21NameStrip},
+        {"TellingFramesOfScenes22To24", TellingFramesOfScenes22To24},
+    });
+}
+
+TEST(SceneDraws, Unscramble) {
+    RunChecks({
+        {"UnscrambleTellingFrames", UnscrambleTellingFrames},
+        {"TilesStandOnSlotsAtTheEndOfEachScene", TilesStandOnSlotsAtTheEndOfEachScene},
+        {"CaptionComesDownAndRests", CaptionComesDownAndRests},
+        {"TilesNeverOverlapWhileTheyMove", TilesNeverOverlapWhileTheyMove},
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,7 +54,17 @@ public:
         plat::ShowStageModal(form);
         softgdi::SetObserver(this);
     }
-    ~Player() override { softgdi::SetObserver(nullptr); }
+    // The saver leaves its stage and pictures to the end of the process; a test gives them back.
+    ~Player() override {
+        softgdi::SetObserver(nullptr);
+        for (int i = 0; i < pictures::kPictureCount; ++i) {
+            DeleteDC(form.pictures.source[i]);
+            DeleteObject(form.pictures.image[i]);
+        }
+        DeleteDC(form.stageDC);
+        DeleteObject(form.stageBitmap);
+        DeleteDC(form.displayDC);
+    }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
@@ -80,9 +91,13 @@ public:
 
     // A picture's pixel, by its name in the trace.
     std::uint32_t PicturePixel(const std::string& name, int x, int y) const {
-        for (int i = 0; i < pictures::kPictureCount; ++i)
-            if (pictures::Name(i) == name) return softgdi::Pixel(form.pictures.image[i], x, y);
-        return 0xDEADBEEF;
+        static const std::map<std::string, int> ids = [] {
+            std::map<std::string, int> m;
+            for (int i = 0; i < pictures::kPictureCount; ++i) m[pictures::Name(i)] = i;
+            return m;
+        }();
+        const auto it = ids.find(name);
+        return it == ids.end() ? 0xDEADBEEF : softgdi::Pixel(form.pictures.image[it->second], x, y);
     }
 
     static std::vector<std::uint32_t> Copy(HBITMAP bm) {

@@ -62,34 +62,25 @@ TEST(SceneMachine, EveryScenePlaysItsRowOfTheTable) {
             EXPECT_EQ(t.after.frameNo, last ? 1 : t.frame + 1) << "frame " << t.frame;  // after the tail
         }
     }
-}
-
-TEST(SceneMachine, OneLoopIs416TicksInSixActs) {
+    // One loop is 416 ticks: the six acts start on these ticks and last 74, 81, 60, 60, 87 and 54.
     const std::vector<TickRecord>& loop = FirstLoop();
-    // First tick of the six acts, then the next loop.
-    const std::array<std::pair<int, long>, 6> actStarts{{{1, 1}, {3, 75}, {11, 156}, {20, 216}, {21, 276}, {25, 363}}};
+    const std::array<std::pair<int, long>, 7> actStarts{
+        {{1, 1}, {3, 75}, {11, 156}, {20, 216}, {21, 276}, {25, 363}, {1, 417}}};
     for (auto [scene, tick] : actStarts) {
-        EXPECT_EQ(loop[tick - 1].scene, scene);
-        EXPECT_EQ(loop[tick - 1].frame, 1);
+        EXPECT_EQ(loop[tick - 1].scene, scene) << "tick " << tick;
+        EXPECT_EQ(loop[tick - 1].frame, 1) << "tick " << tick;
     }
-    // 74 + 81 + 60 + 60 + 87 + 54 ticks.
-    EXPECT_EQ(loop[416].scene, 1);
-    EXPECT_EQ(loop[416].frame, 1);
-    EXPECT_EQ(loop[415].scene, 28);
-    EXPECT_EQ(loop[415].frame, 14);
-}
-
-TEST(SceneMachine, WindowIsClearedOnExactlySixTicksOfALoop) {
+    // The window is cleared on exactly six ticks of a loop, before anything is drawn.
     std::vector<std::pair<int, int>> cleared;
-    for (const TickRecord& t : FirstLoop())
-        if (t.tick <= 416 && t.clears > 0) cleared.emplace_back(t.scene, t.frame);
+    for (const TickRecord& t : loop) {
+        if (t.tick > 416 || t.clears == 0) continue;
+        cleared.emplace_back(t.scene, t.frame);
+        EXPECT_EQ(t.blitsBeforeClear, 0) << "tick " << t.tick;
+    }
     const std::vector<std::pair<int, int>> expected{{1, 1}, {3, 1}, {11, 1}, {20, 1}, {21, 1}, {22, 1}};
     EXPECT_EQ(cleared, expected);
-    // The clear comes before the scene draws anything.
-    for (const TickRecord& t : FirstLoop())
-        if (t.clears > 0) {
-            EXPECT_EQ(t.blitsBeforeClear, 0) << "tick " << t.tick;
-        }
+    // A tick makes at most eight copies onto the stage.
+    for (const TickRecord& t : loop) EXPECT_LE(t.blits.size(), 8u) << "tick " << t.tick;
 }
 
 TEST(SceneMachine, TheTick417DrawsWhatTheFirstDrew) {
@@ -185,9 +176,6 @@ TEST(SceneMachine, ASceneOutsideTheLoopPresentsBlackAtTheLeftAndNeverChanges) {
     for (std::uint32_t p : player.Stage()) ASSERT_EQ(p, 0u);
 }
 
-TEST(SceneMachine, NoTickCopiesMoreThanEightTimesOntoTheStage) {
-    for (const TickRecord& t : FirstLoop()) EXPECT_LE(t.blits.size(), 8u) << "tick " << t.tick;
-}
 
 }  // namespace
 }  // namespace timeline_test
