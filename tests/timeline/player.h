@@ -46,6 +46,17 @@ struct TickRecord {
     timeline::SceneState after;  // the state the tick leaves
 };
 
+// The saver leaves its stage and pictures to the end of the process; a test gives them back.
+inline void Release(stage::BgForm& form) {
+    for (int i = 0; i < pictures::kPictureCount; ++i) {
+        DeleteDC(form.pictures.source[i]);
+        DeleteObject(form.pictures.image[i]);
+    }
+    DeleteDC(form.stageDC);
+    DeleteObject(form.stageBitmap);
+    DeleteDC(form.displayDC);
+}
+
 // One saver on a headless screen of the given size, loaded and ready for its first tick.
 class Player final : public softgdi::Observer {
 public:
@@ -54,16 +65,9 @@ public:
         plat::ShowStageModal(form);
         softgdi::SetObserver(this);
     }
-    // The saver leaves its stage and pictures to the end of the process; a test gives them back.
     ~Player() override {
         softgdi::SetObserver(nullptr);
-        for (int i = 0; i < pictures::kPictureCount; ++i) {
-            DeleteDC(form.pictures.source[i]);
-            DeleteObject(form.pictures.image[i]);
-        }
-        DeleteDC(form.stageDC);
-        DeleteObject(form.stageBitmap);
-        DeleteDC(form.displayDC);
+        Release(form);
     }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
