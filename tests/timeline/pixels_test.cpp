@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -279,6 +280,32 @@ TEST(Pixels, ASmallScreenShowsTheMiddleOfTheStage) {
     for (int y = 0; y < 384; ++y)
         for (int x = 0; x < 512; ++x) m.Check(softgdi::Pixel(screen, x, y), At(stage, x + 64, y + 48), x, y);
     EXPECT_FALSE(m.found) << m.where;
+}
+
+TEST(Pixels, ThingsThatLeaveTheStageLeaveNoTrace) {
+    // Runs of frames whose differences all lie off the stage, so their stages are identical.
+    struct Run {
+        int scene, first, last;
+        const char* what;
+    };
+    const Run runs[] = {
+        {2, 13, 15, "the skull has rolled off to the left"},
+        {19, 14, 20, "the monk has walked off; only the background"},
+        {20, 50, 60, "the hat alternates beyond the right edge"},
+        {24, 16, 18, "head and neck have sunk below the stage"},
+    };
+    Player player;
+    std::map<std::pair<int, int>, Image> stages;
+    for (int i = 0; i < 416; ++i) {
+        const TickRecord t = player.Tick();
+        for (const Run& r : runs)
+            if (t.scene == r.scene && t.frame >= r.first && t.frame <= r.last)
+                stages[{t.scene, t.frame}] = player.Stage();
+    }
+    for (const Run& r : runs)
+        for (int f = r.first + 1; f <= r.last; ++f)
+            EXPECT_TRUE(stages.at({r.scene, f}) == stages.at({r.scene, r.first}))
+                << "scene " << r.scene << " frame " << f << ": " << r.what;
 }
 
 }  // namespace
