@@ -1,7 +1,7 @@
 // Plays the saver for many loops and checks that every tick repeats the tick 416 before it: the same
 // scene, frame, alignment, clears and copies, the same anchors from the second loop on, and (on a sample
 // of ticks) the same stage.
-// YOKAI_SOAK_TICKS sets the length (default 20000, 4160 under the sanitizers); the long run is
+// YOKAI_SOAK_TICKS sets the length (default 20000, 2496 under the sanitizers); the long run is
 //   YOKAI_SOAK_TICKS=1000000 build-asan/tests/timeline/timeline_soak_test
 #include <gtest/gtest.h>
 
