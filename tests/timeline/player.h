@@ -154,7 +154,7 @@ inline std::optional<TickRecord> At(int scene, int frame) {
     return std::nullopt;
 }
 
-// The draws of the scene Parts, written as the copies they make.
+// The three kinds of draw, written as the copies they make.
 using Draws = std::vector<Blit>;
 inline Draws Opaque(const std::string& p, int x, int y, int w, int h, int sx = 0, int sy = 0) {
     return {{p, x, y, w, h, sx, sy, SRCCOPY}};
