@@ -61,7 +61,7 @@ def encode_rle8(idx):
     data = bytearray()
     for y in range(h - 1, -1, -1):
         data += _encode_row(idx[y].tolist())
-    data[-2:] = b"\x00\x01"  # the last end of line becomes end of bitmap
+    data += b"\x00\x01"  # end of bitmap, after the last row's end of line
     return bytes(data)
 
 
@@ -97,20 +97,28 @@ def read_bmp(blob):
     pos, y = 0, h - 1
     row = []
     while True:
+        if pos == len(data):
+            raise BitmapError("data ends without an end of bitmap")
         if pos + 2 > len(data):
             raise BitmapError("data ends inside a run")
         a, b = data[pos], data[pos + 1]
         pos += 2
+        if (a or b > 1) and y < 0:
+            raise BitmapError("pixels after the last row")
         if a:
             row.extend([b] * a)
-        elif b in (0, 1):
-            if len(row) != w or y < 0:
+        elif b == 0:
+            if y < 0:
+                raise BitmapError("more rows than the height")
+            if len(row) != w:
                 raise BitmapError("row %d decodes to %d pixels, not %d" % (h - 1 - y, len(row), w))
             out[y] = row
             row = []
             y -= 1
-            if b == 1:
-                break
+        elif b == 1:
+            if y != -1 or row:
+                raise BitmapError("end of bitmap before the last row's end of line")
+            break
         elif b == 2:
             raise BitmapError("delta escape")
         else:

@@ -7,44 +7,65 @@ import ink
 
 # ---------------------------------------------------------------- body
 
-ROBE = [(60, 30), (80, 26), (100, 30), (122, 40), (134, 62), (142, 100), (140, 122), (122, 126),
-        (118, 150), (116, 164), (96, 168), (74, 169), (50, 166), (32, 163), (30, 148), (26, 126),
-        (6, 122), (4, 98), (12, 62), (30, 40)]
+ROBE = [(64, 28), (80, 25), (96, 28), (116, 36), (130, 50), (140, 78), (144, 108), (141, 126),
+        (126, 130), (120, 146), (118, 162), (98, 168), (76, 169), (54, 167), (32, 162), (28, 146),
+        (22, 130), (6, 126), (3, 106), (8, 76), (18, 50), (34, 36)]
 
 
 def draw_body(ctx, rng):
-    ink.blob(ctx, ROBE, 55)
+    ink.blob(ctx, ROBE, 58)
     ctx.save()
     ink.path(ctx, ink.spline(ROBE, closed=True))
     ctx.close_path()
     ctx.clip()
-    ink.radial(ctx, 110, 60, 60, 105, 60, 0.6, 0.0)
-    ink.radial(ctx, 40, 140, 50, 20, 40, 0.6, 0.0)
-    # the kesa: a lighter stole over the left shoulder, with its patchwork seams
-    ink.poly(ctx, [(52, 36), (70, 30), (118, 118), (110, 140), (96, 150)], 118, 0.95)
-    for t in np.linspace(0.15, 0.9, 5):
-        ax, ay = 52 + (96 - 52) * t, 36 + (150 - 36) * t
-        bx, by = 70 + (118 - 70) * t, 30 + (118 - 30) * t
-        ink.line(ctx, [(ax, ay), (bx, by)], 1.0, 70, 0.9, smooth=False)
-    ink.line(ctx, [(52, 36), (96, 150)], 1.4, 40, 1.0, smooth=False)
-    ink.line(ctx, [(70, 30), (118, 118)], 1.4, 40, 1.0, smooth=False)
-    # white under-collar at the throat
-    ink.poly(ctx, [(66, 28), (80, 48), (94, 28), (88, 27), (80, 40), (72, 27)], 225)
-    # folds of the sleeves and skirt
-    for pts in ([(28, 60), (20, 95), (16, 120)], [(38, 70), (34, 110), (32, 140)],
-                [(124, 60), (132, 95), (134, 118)], [(112, 75), (120, 110)],
-                [(60, 110), (56, 140), (54, 164)], [(80, 120), (80, 166)], [(98, 125), (102, 164)]):
-        ink.brush(ctx, pts, 2.4, 130, 0.8)
-    # hands folded in front, coming out of the sleeves
-    ink.blob(ctx, [(62, 96), (74, 90), (86, 92), (88, 102), (74, 106), (62, 104)], 200)
-    ink.brush(ctx, [(62, 96), (74, 90), (86, 92), (88, 102), (74, 106), (62, 104), (62, 96)], 1.2, 40)
+    # ink washes laid in long vertical strokes, lighter on the right shoulder
+    for k in range(26):
+        x = rng.uniform(4, 144)
+        y0 = rng.uniform(24, 70)
+        tone = rng.choice([30, 42, 70, 85])
+        ink.brush(ctx, [(x, y0), (x + rng.uniform(-6, 6), y0 + 50), (x + rng.uniform(-8, 8), 170)],
+                  rng.uniform(5, 12), tone, rng.uniform(0.25, 0.5), wobble=0.4, rng=rng)
+    ink.brush(ctx, [(112, 40), (128, 60), (136, 95)], 12, 110, 0.45)
+    # the sleeves: their inner edges and deep hanging folds
+    for pts, wd in (([(30, 44), (24, 80), (26, 128)], 2.6), ([(118, 44), (124, 80), (124, 128)], 2.6),
+                    ([(44, 52), (40, 96), (36, 140)], 3.0), ([(108, 56), (112, 100), (116, 140)], 3.0),
+                    ([(6, 126), (16, 131), (26, 130)], 2.0), ([(122, 130), (132, 131), (142, 126)], 2.0)):
+        ink.brush(ctx, pts, wd, 12, 0.95)
+    for pts in ([(14, 70), (10, 100), (10, 122)], [(134, 72), (138, 100), (138, 120)],
+                [(60, 118), (56, 140), (54, 166)], [(78, 122), (79, 166)], [(98, 124), (102, 166)]):
+        ink.brush(ctx, pts, 2.0, 120, 0.8)
+    # the kesa: a lighter stole over the left shoulder, in patchwork
+    kesa = [(50, 36), (70, 29), (122, 120), (112, 142), (98, 150)]
+    ink.poly(ctx, kesa, 118, 0.95)
+    for t in np.linspace(0.12, 0.92, 6):
+        ax, ay = 50 + (98 - 50) * t, 36 + (150 - 36) * t
+        bx, by = 70 + (122 - 70) * t, 29 + (120 - 29) * t
+        ink.line(ctx, [(ax, ay), (bx, by)], 1.1, 65, 0.95, smooth=False)
+    for t in np.linspace(0.2, 0.85, 4):
+        ink.ellipse(ctx, 60 + 50 * t, 33 + 100 * t, 4, 3, 150, 0.6)
+    ink.line(ctx, [(50, 36), (98, 150)], 1.6, 30, 1.0, smooth=False)
+    ink.line(ctx, [(70, 29), (122, 120)], 1.6, 30, 1.0, smooth=False)
+    ink.ellipse(ctx, 72, 33, 3.5, 3.5, 190)   # ring of the kesa
+    ink.ellipse(ctx, 72, 33, 3.5, 3.5, 20, stroke=1.0)
+    # white under-collar crossing at the throat
+    ink.poly(ctx, [(66, 26), (80, 50), (94, 26), (88, 25), (80, 40), (72, 25)], 228)
+    ink.line(ctx, [(66, 26), (80, 50), (94, 26)], 1.0, 40, smooth=False)
+    # hands held together in front, coming from the sleeves, a rosary hanging
+    ink.blob(ctx, [(60, 98), (70, 91), (82, 90), (92, 96), (86, 106), (72, 108), (62, 106)], 196)
+    ink.line(ctx, [(72, 92), (74, 106)], 0.8, 60, smooth=False)
+    ink.line(ctx, [(78, 91), (79, 106)], 0.8, 60, smooth=False)
+    ink.brush(ctx, [(60, 98), (70, 91), (82, 90), (92, 96), (86, 106), (72, 108), (62, 106), (60, 98)],
+              1.2, 30, closed=True)
+    for k in range(12):
+        a = math.pi * (0.1 + 0.8 * k / 11)
+        ink.ellipse(ctx, 76 + 9 * math.cos(a), 104 + 16 * math.sin(a), 1.4, 1.4, 215)
     ctx.restore()
-    # straw sandals
-    ink.ellipse(ctx, 62, 166, 10, 4, 150)
-    ink.ellipse(ctx, 96, 166, 10, 4, 150)
-    ink.ellipse(ctx, 62, 166, 10, 4, 30, stroke=1.2)
-    ink.ellipse(ctx, 96, 166, 10, 4, 30, stroke=1.2)
-    ink.brush(ctx, ROBE + [ROBE[0]], 2.2, 8, closed=True)
+    # straw sandals and toes below the hem
+    for x in (62, 94):
+        ink.ellipse(ctx, x, 166, 11, 4, 165)
+        ink.ellipse(ctx, x, 164.5, 6, 3, 200)
+        ink.ellipse(ctx, x, 166, 11, 4, 25, stroke=1.2)
+    ink.brush(ctx, ROBE + [ROBE[0]], 2.4, 5, closed=True)
 
 
 def body(rng):
@@ -109,11 +130,11 @@ def face(k, rng):
 
 # ---------------------------------------------------------------- hat
 
-HAT = [(-64, 5), (-30, -3), (0, -11), (30, -3), (64, 5), (40, 10), (0, 12), (-40, 10)]
+HAT = [(-64, 5), (-30, -5), (0, -15), (30, -5), (64, 5), (40, 10.5), (0, 12.5), (-40, 10.5)]
 
 
 def draw_hat(ctx, rng):
-    """Wide, shallow conical straw hat, apex at (0, -11), brim at y 5..12."""
+    """Wide conical straw hat, apex at (0, -15), brim at y 5..12."""
     ink.blob(ctx, HAT, 188)
     ctx.save()
     ink.path(ctx, ink.spline(HAT, closed=True))
@@ -125,22 +146,22 @@ def draw_hat(ctx, rng):
     ink.blob(ctx, [(-62, 6), (-30, 7), (0, 8), (30, 7), (62, 6), (40, 10.5), (0, 12.5), (-40, 10.5)], 90, 0.9)
     # straw weave: rays from the apex and rings
     for a in np.linspace(-64, 64, 23):
-        ink.line(ctx, [(0, -11), (a, 7 - abs(a) * 0.02)], 0.8, 80, 0.7, smooth=False)
+        ink.line(ctx, [(0, -15), (a, 7 - abs(a) * 0.02)], 0.8, 80, 0.7, smooth=False)
     for t in (0.3, 0.55, 0.8):
-        ink.line(ctx, [(-64 * t, -11 + 16 * t), (0, -11 + 18 * t), (64 * t, -11 + 16 * t)], 0.8, 95, 0.6)
+        ink.line(ctx, [(-64 * t, -15 + 20 * t), (0, -15 + 22 * t), (64 * t, -15 + 20 * t)], 0.8, 95, 0.6)
     ctx.restore()
     ink.brush(ctx, HAT + [HAT[0]], 1.8, 15, closed=True)
-    ink.ellipse(ctx, 0, -10, 2.5, 2, 40)
+    ink.ellipse(ctx, 0, -14, 2.5, 2, 40)
 
 
 def hat(k, rng):
     if k == 2:  # level
         surf, ctx = ink.layer(130, 50)
-        ctx.translate(65, 13)
+        ctx.translate(65, 17)
         draw_hat(ctx, rng)
         return ink.read(surf)
     if k == 0:  # tilted a little
-        return ink.fit_rotated(124, 58, HAT, -0.2, lambda c: draw_hat(c, rng), (0, 0), margin=1)
+        return ink.fit_rotated(124, 58, HAT, -0.2, lambda c: draw_hat(c, rng), (0, 0), margin=1, offset=(1, -6))
     # tipped steeply: the right side up
     return ink.fit_rotated(122, 57, HAT, -0.42, lambda c: draw_hat(c, rng), (0, 0), margin=1)
 
@@ -151,16 +172,51 @@ def background(rng):
     w, h = 450, 480
     v = ink.paper((h, w), rng)
     surf, ctx = ink.layer(w, h)
-    # far hills
+    # evening: a pale moon, far hills with pines in the mist
+    ink.radial(ctx, 282, 48, 34, 200, 225, 0.45, 0.0)
+    ink.ellipse(ctx, 282, 48, 19, 19, 250)
+    ink.ellipse(ctx, 282, 48, 19, 19, 120, 0.8, stroke=1.0)
+    ink.ellipse(ctx, 277, 52, 5, 4, 225, 0.8)
+    ink.ellipse(ctx, 288, 41, 4, 3, 230, 0.8)
     ink.blob(ctx, [(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)], 200, 0.45)
+    for k in range(9):
+        x = 250 + k * 22 + rng.uniform(-6, 6)
+        yb = 262 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
+        ink.line(ctx, [(x, yb + 22), (x, yb - 18)], 1.4, 150, 0.6, smooth=False)
+        for j in range(4):
+            ww = 10 - 2 * j
+            ink.ellipse(ctx, x, yb - 6 * j, ww, 3, 160, 0.55)
     # the hut: thatched roof, walls, door, lantern under the eaves
     roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
     ink.poly(ctx, roof, 110, 0.95)
+    ctx.save()
+    ink.path(ctx, roof)
+    ctx.close_path()
+    ctx.clip()
     for k in range(60):
         x0 = rng.uniform(0, 250)
         y0 = rng.uniform(90, 205)
         ink.brush(ctx, [(x0, y0), (x0 + rng.uniform(-3, 3), y0 + rng.uniform(8, 18))], 1.6,
                   rng.uniform(20, 70), 0.8)
+    ctx.restore()
+    ctx.save()
+    ink.path(ctx, roof)
+    ctx.close_path()
+    ctx.clip()
+    for row in range(7):  # layered thatch, darker towards the eaves
+        yb = 110 + row * 15
+        for k in range(40):
+            x0 = rng.uniform(0, 250)
+            top = 95 + abs(x0 - 110) * 0.35 if x0 < 110 else 95 + (x0 - 110) * 0.75 * 0.95
+            y0 = max(yb + rng.uniform(-4, 4), top)
+            if y0 > 204:
+                continue
+            ink.line(ctx, [(x0, y0), (x0 + rng.uniform(-1.5, 1.5), min(y0 + rng.uniform(6, 12), 205))],
+                     rng.uniform(0.6, 1.2), 40 + 6 * (6 - row), 0.7, smooth=False)
+        ink.line(ctx, [(max(0, 110 - (yb - 95) / 0.35 * 0.9), yb + 3), (min(250, 110 + (yb - 95) / 0.75), yb + 3)],
+                 1.0, 60, 0.35, smooth=False)
+    ctx.restore()
+    ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 35, 0.8)
     ink.brush(ctx, [(-10, 207), (120, 212), (262, 202)], 5, 15)
     ink.brush(ctx, [(40, 95), (110, 58), (175, 95)], 6, 20)
     ink.poly(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)], 205)
@@ -170,6 +226,18 @@ def background(rng):
     for y in range(240, 338, 12):
         ink.line(ctx, [(142, y), (203, y)], 0.8, 100, 0.8, smooth=False)
     ink.brush(ctx, [(18, 342), (228, 340)], 3, 30)
+    # a lattice window, and bushes along the foot of the wall
+    ink.poly(ctx, [(40, 246), (100, 246), (100, 292), (40, 292)], 70)
+    for x in range(44, 100, 7):
+        ink.line(ctx, [(x, 246), (x, 292)], 1.6, 200, 0.9, smooth=False)
+    for y in (262, 278):
+        ink.line(ctx, [(40, y), (100, y)], 1.4, 200, 0.9, smooth=False)
+    ink.line(ctx, [(40, 246), (100, 246), (100, 292), (40, 292), (40, 246)], 1.6, 25, smooth=False)
+    for cx in (12, 48, 250, 272):
+        for k in range(14):
+            x = cx + rng.uniform(-14, 14)
+            y = 336 + rng.uniform(-12, 6)
+            ink.brush(ctx, [(x, y + 8), (x + rng.uniform(-5, 5), y - 4)], 3.2, rng.uniform(30, 90), 0.85)
     # lantern
     ink.line(ctx, [(238, 208), (238, 222)], 1.2, 30, smooth=False)
     ink.blob(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)], 240)
@@ -212,6 +280,10 @@ def background(rng):
     ink.brush(ctx, [(246, 348), (450, 324)], 2.5, 60, taper=(0.02, 0.02))
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # soft washes: mist among the far pines, shade under the eaves, the path's dip
+    v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 248, 0.6)
+    v = ink.wash(v, [[(18, 212), (232, 212), (232, 236), (18, 240)]], 6, 70, 0.4)
+    v = ink.wash(v, [[(0, 470), (0, 440), (120, 430), (260, 400), (300, 420), (150, 470)]], 12, 120, 0.25)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (320, 369, 0, 129))
     return ink.frame_and_fade(v, "right", 54)

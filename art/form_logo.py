@@ -14,47 +14,61 @@ def _dilate(cov, r):
 
 
 def _drips(cov, rng, count):
-    """Runs of ink that drip from the lower edges of the strokes."""
+    """Runs of ink that drip from the lower edges of the strokes into free space."""
     h, w = cov.shape
-    solid = cov > 0.6
-    below_free = np.zeros_like(solid)
-    below_free[:-3] = solid[:-3] & ~solid[1:-2] & ~solid[2:-1] & ~solid[3:]
-    ys, xs = np.nonzero(below_free[:h - 30])
+    solid = cov > 0.5
+    # free run below each pixel: rows until the next stroke or the tile's margin
+    free = np.zeros((h, w), dtype=int)
+    for y in range(h - 2, -1, -1):
+        free[y] = np.where(solid[y + 1], 0, free[y + 1] + 1)
+    edge = solid.copy()
+    edge[:-1] &= ~solid[1:]
+    ys, xs = np.nonzero(edge & (free >= 14))
     out = np.zeros_like(cov)
     if len(ys) == 0:
         return out
-    picks = rng.choice(len(ys), size=min(count, len(ys)), replace=False)
+    order = rng.permutation(len(ys))
+    taken = []
     yy, xx = np.mgrid[0:h, 0:w]
-    for k in sorted(picks.tolist()):
-        y0, x0 = ys[k], xs[k]
-        length = rng.uniform(8, 34)
-        y1 = min(y0 + length, h - 8)
-        width = rng.uniform(1.2, 2.4)
-        # a thin run that narrows, with a round drop at its end
-        t = np.clip((yy - y0) / max(y1 - y0, 1), 0, 1)
-        wob = x0 + 0.8 * np.sin((yy - y0) / 5.0 + k)
-        run = (yy >= y0) & (yy <= y1) & (np.abs(xx - wob) <= width * (1 - 0.45 * t) / 2 + 0.3)
-        drop = (xx - wob) ** 2 + (yy - y1) ** 2 <= (width * 0.9) ** 2
+    for k in order:
+        if len(taken) >= count:
+            break
+        y0, x0 = int(ys[k]), int(xs[k])
+        if any(abs(x0 - tx) < 9 for tx in taken):
+            continue
+        taken.append(x0)
+        room = min(free[y0, x0] - 4, h - 10 - y0)
+        length = rng.uniform(0.35, 1.0) * min(room, 46)
+        if length < 8:
+            continue
+        y1 = y0 + length
+        width = rng.uniform(1.8, 3.0)
+        t = np.clip((yy - y0) / length, 0, 1)
+        wob = x0 + 0.7 * np.sin((yy - y0) / 6.0 + k)
+        # wide where it leaves the stroke, thin in the run, a round drop at the end
+        half = width * (1.25 - 0.7 * t) / 2 + 1.6 * np.exp(-(yy - y0) / 2.5)
+        run = (yy >= y0 - 1) & (yy <= y1) & (np.abs(xx - wob) <= half)
+        drop = (xx - wob) ** 2 + ((yy - y1) * 0.8) ** 2 <= (width * 0.95) ** 2
         out = np.maximum(out, (run | drop).astype(float))
-    return ink.blur(out, 0.5)
+    return ink.blur(out, 0.45)
 
 
 def tile_a(i, rng):
     ch = TITLE[i]
-    cov = ink.glyph((TW, TH), ch, "brush_t", 138, index=0, offset=(0, -8))
+    cov = ink.glyph((TW, TH), ch, "brush_t", 134, index=0, offset=(0, -12))
     cov = np.maximum(cov, _dilate(cov, 2) * 0.97)
-    cov = ink.blur(cov, 0.6)
-    drip = _drips(cov, rng, 9)
+    # dry-brush edge: the stroke breaks up a little where the brush ran out
+    rough = ink.smooth_noise((TH, TW), rng, 0.7, 2.5)
+    cov = np.clip(cov * 1.15 - 0.12 * np.clip(rough, 0, None) * (cov < 0.98), 0, 1)
+    cov = ink.blur(cov, 0.4)
+    drip = _drips(cov, rng, 8)
     cov = np.clip(np.maximum(cov, drip), 0, 1)
-    # dry-brush streaks: light grey, varying along the stroke
-    streak = ink.blur(rng.standard_normal((TH, TW)), 0.0)
-    streak = np.cumsum(streak * 0.25, axis=1)
-    streak = ink.blur(streak - ink.blur(streak, 6), 1.0)
-    streak = streak / (np.abs(streak).max() + 1e-9)
-    tone = 215 + 30 * streak - 25 * ink.smooth_noise((TH, TW), rng, 9)
+    # light grey, streaked along the brush's way, darker as the ink runs down
+    streak = ink.smooth_noise((TH, TW), rng, 0.8, 9.0)
+    tone = 220 + 10 * streak - 14 * ink.smooth_noise((TH, TW), rng, 8)
     ys = np.arange(TH)[:, None] / TH
-    tone = tone - 40 * ys * (drip > 0.3)
-    v = np.clip(tone, 120, 250) * cov
+    tone = tone - 45 * ys * (drip > 0.3)
+    v = np.clip(tone, 130, 252) * cov
     return _framed(v)
 
 
@@ -80,14 +94,14 @@ def _framed(v):
 
 
 def url():
-    cov = ink.text_layer(372, 18, "https://www.yokai1.example/", "sans_bold", 13, xy=(186, 9),
-                         anchor="mm", aa=False)
+    cov = ink.text_layer(372, 18, "https://www.yokai1.example/", "sans_bold", 14, xy=(186, 9),
+                         aa=False, tracking=1)
     return _framed(cov * 255)
 
 
 def brand():
-    cov = ink.text_layer(362, 29, "YOKAI1 PROJECT", "sans_bold_oblique", 22, xy=(181, 15),
-                         anchor="mm", aa=False)
+    cov = ink.text_layer(362, 29, "YOKAI1 PROJECT", "sans_bold_oblique", 24, xy=(181, 15),
+                         aa=False, tracking=6)
     return _framed(cov * 255)
 
 

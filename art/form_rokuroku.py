@@ -45,39 +45,52 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     """A woman's head: face centre, neck joint, and the path of her streaming hair."""
     fx, fy = face
     jx, jy = joint
-    # hair streaming behind the head
-    path = ink.spline(hair, steps=10)
+    # hair streaming behind the head: a dark mass round the skull, then locks
+    path = ink.spline(hair, steps=14)
     n = len(path)
     d = np.gradient(path, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
-    wid = 30 * (1 - t) + 9 * t + 3 * np.sin(t * 11)
-    left = path + nrm * (wid[:, None] / 2)
-    right = path - nrm * (wid[:, None] / 2)
-    outline = np.concatenate([left, right[::-1]])
-    ink.path(ctx, outline)
-    ctx.close_path()
-    ink.grey(ctx, 18)
-    ctx.fill()
-    # strands: grey sheen along the flow
-    for k in range(9):
-        off = (k - 4) / 4.5
-        sp = path + nrm * (wid[:, None] / 2 * off * 0.85)
-        sp = sp[: max(4, int(n * rng.uniform(0.6, 1.0)))]
-        ink.line(ctx, sp[::2], 0.9, rng.choice([70, 100, 128, 150]), 0.8)
+    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 16, 19, 14, angle=tilt)
+    spread = 24 * (1 - t) + 12 * t
+    for j in range(5):
+        o = (j - 2) / 2.0
+        phase = rng.uniform(0, 6.3)
+        wave = (2.5 + 3 * t) * np.sin(t * rng.uniform(7, 11) + phase) * t
+        c = path + nrm * (o * spread * 0.42 + wave)[:, None]
+        end = int(n * rng.uniform(0.86, 1.0))
+        wv = (13 * (1 - t) + 2.0 * t) * rng.uniform(0.8, 1.1)
+        ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
+    for k in range(13):
+        o = (k - 6) / 6.5
+        wave = 2.0 * np.sin(t * 9 + k) * t
+        c = path + nrm * (o * spread * 0.48 + wave)[:, None]
+        s0, s1 = int(n * rng.uniform(0.05, 0.2)), int(n * rng.uniform(0.55, 0.97))
+        ink.line(ctx, c[s0:s1:2], rng.uniform(0.6, 1.0), rng.choice([60, 85, 110, 140, 170]), 0.85)
     # neck stub from the chin down to the joint, as the neck picture draws it
-    ink.line(ctx, [(fx - 2 * turn, fy + 10), (jx, jy - 4), (jx, jy + 3)], NECK_W + 1.6, 35)
-    ink.line(ctx, [(fx - 2 * turn, fy + 10), (jx, jy - 4), (jx, jy + 3)], NECK_W - 1.4, 190)
+    if jy >= 30:
+        stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
+    else:  # the neck of the rising head runs on down from under the chin
+        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 6 - 10)), 36, 4)]
+    ink.line(ctx, stub, NECK_W + 1.6, 35)
+    ink.line(ctx, stub, NECK_W - 1.4, 190)
+    ink.line(ctx, [(x - 1.2, y) for x, y in stub], 2.4, 228)
     # the face
     ctx.save()
     ctx.translate(fx, fy)
     ctx.rotate(tilt)
     tone = 232 - 105 * shade
     ink.ellipse(ctx, 0, 0, 12.5, 16, tone)
+    ctx.save()
+    ctx.scale(12.5, 16)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+    ctx.clip()  # washes stay on the face, so the shaded twin keeps the outline
     ink.radial(ctx, 6 * turn, 6, 16, 130 - 60 * shade, 150, 0.5 + 0.3 * shade, 0.0)
     if shade:
         ink.radial(ctx, 0, -2, 14, 40, 90, 0.5 * shade, 0.0)
+    ctx.reset_clip()
     # hair over the brow, parted
     ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
     # eyes: long narrow lids, looking the way the face turns
@@ -85,7 +98,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         ex = side * 5.2 + 1.5 * turn
         ink.brush(ctx, [(ex - 3.2, -2), (ex, -3.3), (ex + 3.2, -2)], 1.5, 15)
         ink.ellipse(ctx, ex + 0.8 * turn, -1.4, 1.3, 1.1, 10)
-        ink.line(ctx, [(ex - 3, -6.5), (ex + 3, -7)], 0.8, 40, 0.9, smooth=False)
+        # painted brows, high on the forehead
+        ink.ellipse(ctx, ex * 0.9, -10.5, 2.2, 1.1, 60, 0.8)
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
     ink.ellipse(ctx, 1.0 * turn, 10, 2.6, 1.3, 60 - 40 * shade)
     ink.ellipse(ctx, 0, 0, 12.5, 16, 25, stroke=1.3)
@@ -95,8 +109,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
 HEADS = {
     # picture: (size, face centre, joint, hair path, turn)
     0: ((68, 158), (32, 21), (J0, 38), [(33, 12), (40, 48), (28, 90), (40, 122), (30, 152)], 1),
-    2: ((163, 63), (143, 23), (J2, 38), [(145, 14), (110, 22), (70, 38), (35, 30), (6, 42)], -1),
-    4: ((138, 100), (116, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
+    2: ((163, 63), (129, 22), (J2, 38), [(134, 17), (100, 24), (64, 38), (32, 30), (5, 42)], -1),
+    4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
     12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
     14: ((68, 158), (28, 24), J12, [(27, 13), (22, 50), (36, 92), (26, 124), (36, 153)], -1),
 }
@@ -116,17 +130,36 @@ def background(rng):
     w, h = 440, 480
     v = ink.paper((h, w), rng, base=232)
     surf, ctx = ink.layer(w, h)
-    # back wall and the line of the floor
-    ink.poly(ctx, [(0, 0), (440, 0), (440, 300), (0, 300)], 222, 0.6)
-    ink.brush(ctx, [(0, 300), (440, 296)], 3, 40, taper=(0.02, 0.02))
+    # back wall: an earthen wall in mottled wash between wooden pillars
+    ink.poly(ctx, [(0, 0), (440, 0), (440, 300), (0, 300)], 205, 0.55)
+    g0, a0 = ink.read(surf)
+    v = ink.over(v, g0, a0)
+    v = v - 10 * ink.smooth_noise(v.shape, rng, 6.0) * (np.arange(h)[:, None] < 300)
+    surf, ctx = ink.layer(w, h)
     for x in (150, 330):
-        ink.brush(ctx, [(x, 0), (x, 300)], 5, 60, taper=(0.01, 0.01))
-    ink.brush(ctx, [(0, 40), (440, 38)], 3, 70, taper=(0.01, 0.01))
-    # tatami floor
-    ink.poly(ctx, [(0, 300), (440, 296), (440, 480), (0, 480)], 200, 0.8)
-    for k in range(9):
-        ink.line(ctx, [(-40 + k * 70, 480), (40 + k * 50, 300)], 0.9, 130, 0.7, smooth=False)
-    ink.brush(ctx, [(0, 372), (440, 366)], 2.2, 90, taper=(0.02, 0.02))
+        ink.poly(ctx, [(x - 5, 0), (x + 5, 0), (x + 5, 300), (x - 5, 300)], 120)
+        for k in range(4):
+            ink.line(ctx, [(x - 3 + 2 * k, 0), (x - 3 + 2 * k + rng.uniform(-1, 1), 300)], 0.6, 70, 0.7)
+        ink.line(ctx, [(x - 5, 0), (x - 5, 300)], 1.4, 25, smooth=False)
+        ink.line(ctx, [(x + 5, 0), (x + 5, 300)], 1.4, 25, smooth=False)
+    ink.poly(ctx, [(0, 34), (440, 32), (440, 42), (0, 44)], 120)   # the lintel
+    ink.line(ctx, [(0, 34), (440, 32)], 1.4, 25, smooth=False)
+    ink.line(ctx, [(0, 44), (440, 42)], 1.4, 25, smooth=False)
+    # tatami floor with its dark cloth borders
+    ink.poly(ctx, [(0, 300), (440, 296), (440, 480), (0, 480)], 196, 0.85)
+    for k in range(60):
+        y = 300 + (k / 60) ** 1.3 * 180
+        ink.line(ctx, [(0, y), (440, y - 2)], 0.6, 160, 0.6, smooth=False)
+    for pts in ([(0, 300), (440, 296)], [(0, 372), (440, 366)], [(-40, 480), (60, 300)], [(230, 480), (250, 298)],
+                [(470, 480), (420, 296)]):
+        ink.line(ctx, pts, 3.2, 45, 0.9, smooth=False)
+    # a paper window, bright, where the name strip comes down
+    ink.poly(ctx, [(34, -10), (116, -10), (116, 158), (34, 158)], 60)
+    ink.poly(ctx, [(40, -10), (110, -10), (110, 152), (40, 152)], 250)
+    for x in (57.5, 75, 92.5):
+        ink.line(ctx, [(x, 0), (x, 152)], 0.9, 170, 0.5, smooth=False)
+    for y in (48, 83, 118):
+        ink.line(ctx, [(40, y), (110, y)], 0.9, 170, 0.5, smooth=False)
     # folding screen: six panels with pine and waves
     x0, x1, y0, y1 = 160, 360, 120, 312
     for i in range(6):
@@ -136,17 +169,33 @@ def background(rng):
         ink.poly(ctx, [(a, y0 + off), (b, y0 + 6 - off), (b, y1 + 6 - off), (a, y1 + off)], 214 - 10 * (i % 2))
         ink.line(ctx, [(a, y0 + off), (a, y1 + off)], 1.6, 40, smooth=False)
     ink.line(ctx, [(x1, y0), (x1, y1)], 1.6, 40, smooth=False)
-    ink.brush(ctx, [(180, 260), (210, 220), (230, 190), (270, 175)], 5, 60)
-    for cx, cy in ((230, 175), (262, 168), (205, 205), (290, 180)):
-        ink.ellipse(ctx, cx, cy, 16, 6, 70, 0.7)
-    for k in range(4):
-        yb = 270 + 10 * k
-        ink.line(ctx, [(165, yb), (200, yb - 8), (240, yb), (280, yb - 8), (320, yb), (355, yb - 8)], 1.2, 90, 0.8)
+    # on the screen: an old pine over waves
+    ink.brush(ctx, [(172, 300), (186, 262), (206, 232), (236, 204), (282, 186), (330, 180)], 8, 40,
+              taper=(0.05, 0.5))
+    ink.brush(ctx, [(206, 232), (196, 200), (204, 170)], 4, 45)
+    ink.brush(ctx, [(256, 194), (276, 160), (300, 150)], 4, 45)
+    for cx, cy, r in ((204, 166, 16), (236, 196, 18), (298, 148, 18), (330, 176, 16), (272, 182, 14),
+                      (186, 230, 12)):
+        ink.ellipse(ctx, cx, cy, r, r * 0.42, 95, 0.75)
+        for k in range(int(r * 1.6)):
+            t = (k + 0.5) / int(r * 1.6)
+            x = cx - r + 2 * r * t
+            ink.line(ctx, [(x, cy - r * 0.42 * 0.8), (x + rng.uniform(-2, 2), cy + r * 0.1)], 0.6, 30, 0.8,
+                     smooth=False)
+    for k in range(5):
+        yb = 262 + 9 * k
+        pts = [(163 + 12 * j, yb + 4 * math.sin(j * 1.3 + k)) for j in range(17)]
+        ink.line(ctx, pts, 1.1, 70 + 10 * k, 0.85)
+        for j in range(0, 16, 4):
+            cx, cy = pts[j][0] + 6, pts[j][1] - 2
+            ink.line(ctx, [(cx - 4, cy + 2), (cx, cy - 2), (cx + 4, cy), (cx + 2, cy + 2)], 0.9, 70, 0.8)
     ink.brush(ctx, [(x0, y0), (x1, y0 + 2)], 3, 20, taper=(0.01, 0.01))
     ink.brush(ctx, [(x0, y1), (x1, y1 + 2)], 3, 20, taper=(0.01, 0.01))
     # lamp stand with its paper shade, glowing
-    ink.radial(ctx, 60, 210, 70, 255, 240, 0.6, 0.0)
-    ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 246)
+    ink.radial(ctx, 61, 215, 80, 255, 245, 0.75, 0.0)
+    ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 50)
+    ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 250)
+    ink.radial(ctx, 61, 222, 24, 255, 235, 1.0, 0.0)
     for x in (40, 61, 82):
         ink.line(ctx, [(x, 180), (x, 250)], 1.4, 50, smooth=False)
     for y in (180, 215, 250):
@@ -155,38 +204,83 @@ def background(rng):
         ink.brush(ctx, [(x, 250), (x - 4, 330)], 3, 40, taper=(0.02, 0.02))
     ink.brush(ctx, [(30, 330), (92, 330)], 4, 40, taper=(0.05, 0.05))
     # small chest of drawers
-    ink.poly(ctx, [(372, 250), (430, 250), (430, 330), (372, 330)], 120)
+    ink.poly(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)], 120)
+    ink.radial(ctx, 320, 270, 40, 150, 120, 0.6, 0.0)
     for y in (270, 290, 310):
-        ink.line(ctx, [(372, y), (430, y)], 1.2, 30, smooth=False)
-        ink.ellipse(ctx, 401, y - 10, 3, 2, 220)
-    ink.poly(ctx, [(372, 250), (430, 250), (430, 330), (372, 330)], 20, 0.0)
-    ink.brush(ctx, [(372, 250), (430, 250), (430, 330), (372, 330), (372, 250)], 2, 25, closed=True)
-    # the woman lying on the floor, her kimono fanning out towards the viewer
-    body = [(118, 372), (130, 362), (160, 360), (200, 363), (228, 372), (262, 400), (330, 430),
-            (380, 470), (300, 486), (180, 486), (120, 470), (104, 420)]
-    ink.blob(ctx, body, 80)
+        ink.line(ctx, [(300, y), (358, y)], 1.2, 30, smooth=False)
+        ink.ellipse(ctx, 329, y - 10, 3, 2, 220)
+        ink.ellipse(ctx, 329, y - 10, 3, 2, 20, stroke=0.8)
+    ink.line(ctx, [(300, 250), (358, 250), (358, 330), (300, 330), (300, 250)], 2, 25, smooth=False)
+    # the bedding she lies on, and the empty pillow
+    futon = [(62, 350), (300, 334), (436, 474), (40, 474)]
+    ink.poly(ctx, futon, 232)
+    ink.line(ctx, futon + [futon[0]], 2, 60, smooth=False)
+    ink.line(ctx, [(70, 358), (296, 342), (424, 474)], 4, 170, 0.7, smooth=False)
+    ink.poly(ctx, [(86, 344), (118, 341), (120, 352), (88, 356)], 70)
+    ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
+    ink.line(ctx, [(86, 344), (118, 341), (120, 352), (88, 356), (86, 344)], 1.2, 20, smooth=False)
+    ink.line(ctx, [(88, 338), (116, 335), (118, 341)], 1.0, 40, smooth=False)
+    # the woman, lying along the bedding, head end at the neck cut (142, 368)
+    base = np.array([142.0, 368.0])
+    u = np.array([0.77, 0.64])
+    n = np.array([-0.64, 0.77])
+
+    def at(pts):
+        return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
+
+    sleeve_l = at([(6, -26), (26, -60), (62, -74), (84, -58), (70, -40), (40, -28)])
+    sleeve_r = at([(6, 26), (34, 46), (92, 54), (100, 36), (60, 30)])
+    robe = at([(0, -26), (10, -30), (60, -30), (120, -32), (190, -44), (230, -30), (236, 20),
+               (200, 44), (120, 36), (60, 32), (10, 30), (0, 26)])
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.blob(ctx, shape, 70)
     ctx.save()
-    ink.path(ctx, ink.spline(body, closed=True))
-    ctx.close_path()
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.path(ctx, ink.spline(shape, closed=True))
+        ctx.close_path()
     ctx.clip()
-    for _ in range(40):  # the kimono's pattern: pale flowers
-        cx, cy = rng.uniform(100, 380), rng.uniform(370, 480)
-        r = rng.uniform(4, 7)
+    for _ in range(70):  # the kimono's pattern: pale plum flowers
+        p = base + rng.uniform(-10, 240) * u + rng.uniform(-75, 55) * n
+        r = rng.uniform(3.5, 6)
         for i in range(5):
-            a = 2 * math.pi * i / 5 + cx
-            ink.ellipse(ctx, cx + r * 0.7 * math.cos(a), cy + r * 0.7 * math.sin(a), r * 0.5, r * 0.5, 200, 0.85)
-        ink.ellipse(ctx, cx, cy, r * 0.3, r * 0.3, 40)
-    ink.brush(ctx, [(120, 420), (200, 410), (300, 440), (360, 470)], 14, 190, 0.9)  # obi sash
-    ink.brush(ctx, [(150, 364), (170, 400), (200, 470)], 2, 30)
-    ink.brush(ctx, [(130, 364), (155, 380), (170, 400)], 5, 235)  # white under-collar
+            ang = 2 * math.pi * i / 5 + p[0]
+            ink.ellipse(ctx, p[0] + r * 0.7 * math.cos(ang), p[1] + r * 0.7 * math.sin(ang), r * 0.5, r * 0.5,
+                        205, 0.85)
+        ink.ellipse(ctx, p[0], p[1], r * 0.3, r * 0.3, 35)
+    for k in range(8):  # folds
+        c0 = -28 + 8 * k
+        ink.line(ctx, at([(30, c0), (120, c0 * 1.1), (220, c0 * 1.3)]), 1.2, 30, 0.6)
     ctx.restore()
-    ink.brush(ctx, body + [body[0]], 2, 20, closed=True)
+    obi = at([(82, -33), (104, -34), (104, 37), (82, 35)])
+    ink.poly(ctx, obi, 190)
+    for k in range(5):
+        ink.line(ctx, at([(84 + 4 * k, -33), (84 + 4 * k, 35)]), 0.8, 120, 0.8, smooth=False)
+    ink.line(ctx, obi + [obi[0]], 1.4, 30, smooth=False)
+    # collar crossing left over right, white under-collar
+    ink.brush(ctx, at([(-2, -14), (24, -4), (52, 6)]), 5, 235)
+    ink.brush(ctx, at([(-2, 14), (22, 4), (40, -2)]), 5, 225)
+    ink.line(ctx, at([(-2, -14), (24, -4), (52, 6)]), 1.0, 30)
+    # hands coming from the sleeves
+    for c_h, a_h in ((-66, 74), (50, 100)):
+        p = base + a_h * u + c_h * n
+        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 222, angle=0.7)
+        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 40, angle=0.7, stroke=0.9)
+    for shape in (sleeve_l, sleeve_r, robe):
+        ink.brush(ctx, shape + [shape[0]], 1.8, 15, closed=True)
     # the cut of her neck, where the flying neck grows from
-    ink.ellipse(ctx, 142, 370, 6, 3, 60)
+    ink.ellipse(ctx, 142, 368, 7, 4, 200)
+    ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)
+    ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # soft washes: the lamp's light on wall and floor, shade behind screen and chest,
+    # dusk gathering in the far corner
+    v = ink.wash(v, [[(10, 150), (110, 150), (130, 300), (100, 360), (20, 360), (0, 300)]], 18, 252, 0.5)
+    v = ink.wash(v, [[(160, 312), (362, 314), (372, 330), (170, 334)], [(300, 330), (362, 330), (372, 344), (304, 346)]],
+                 5, 50, 0.45)
+    v = ink.wash(v, [[(330, 0), (440, 0), (440, 300), (380, 300)]], 25, 90, 0.45)
     v = ink.grain(v, rng)
-    v = ink.light_zone(v, (50, 99, 0, 139))
+    v = ink.light_zone(v, (50, 99, 0, 139), feather=3)
     return ink.frame_and_fade(v, "right", 65)
 
 

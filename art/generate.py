@@ -235,6 +235,11 @@ def main(argv=None):
     ap.add_argument("outdir")
     ap.add_argument("--sheet")
     args = ap.parse_args(argv)
+    missing = ink.missing_fonts()
+    if missing:
+        for f, pkg in missing:
+            print("generate.py: font %s is missing (apt-get install %s)" % (f, pkg), file=sys.stderr)
+        return 1
     try:
         pics = render(build_all())
         check(pics)

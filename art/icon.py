@@ -2,34 +2,33 @@
 import numpy as np
 
 import ink
+import form_mekurabe
 
 COLOURS = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
            (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
            (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+BLACK, DARK_RED, SILVER, GREY, RED, YELLOW, WHITE = 0, 1, 7, 8, 9, 11, 15
 
 
 def build():
+    sc = 31.0 / 75
     surf, ctx = ink.layer(32, 32)
-    outline = [(3, 14), (6, 6), (14, 2), (24, 3), (29, 9), (30, 17), (27, 22), (27, 28), (20, 30),
-               (12, 30), (6, 25)]
-    ink.blob(ctx, outline, 230)
-    ink.radial(ctx, 10, 22, 12, 128, 160, 0.8, 0.0)
-    ink.ellipse(ctx, 18, 13, 8, 6.5, 0)
-    for x in range(12, 27, 3):
-        ink.line(ctx, [(x, 24), (x, 28)], 1.0, 0, smooth=False)
-    ink.brush(ctx, outline + [outline[0]], 1.5, 0, closed=True)
+    ctx.translate(0.5, 16 - 25 * sc + 1)
+    ctx.scale(sc, sc)
+    form_mekurabe.draw_skull(ctx, np.random.default_rng(0))
     g, a = ink.read(surf)
-    idx = np.zeros((32, 32), dtype=np.uint8)
-    idx[g > 60] = 8
-    idx[g > 150] = 7
-    idx[g > 215] = 15
-    # the great eye: a red iris with a black pupil and a glint
-    yy, xx = np.mgrid[0:32, 0:32]
-    r = np.hypot(xx - 18.5, yy - 13)
-    idx[r < 4.3] = 15
-    idx[r < 3.0] = 9
-    idx[r < 1.6] = 0
-    idx[12, 17] = 15
     inside = a >= 0.5
-    idx[~inside] = 0
+    idx = np.full((32, 32), BLACK, dtype=np.uint8)
+    idx[inside & (g > 70)] = GREY
+    idx[inside & (g > 150)] = SILVER
+    idx[inside & (g > 215)] = WHITE
+    # the great eye in its socket: a red iris, black pupil, a glint
+    ex, ey = 0.5 + 55 * sc, 16 - 25 * sc + 1 + 21 * sc
+    yy, xx = np.mgrid[0:32, 0:32]
+    r = np.hypot(xx + 0.5 - ex, yy + 0.5 - ey)
+    idx[r < 3.9] = YELLOW
+    idx[r < 3.0] = RED
+    idx[r < 1.5] = BLACK
+    idx[int(ey) - 2, int(ex) - 1] = WHITE
+    idx[~inside] = BLACK
     return idx, COLOURS, ~inside

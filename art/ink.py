@@ -12,16 +12,25 @@ from PIL import Image, ImageDraw, ImageFont
 from bmp import LEVELS
 
 FONTS = {
-    "brush": "/usr/share/fonts/truetype/kouzan-mouhitsu/KouzanBrushFontSousyo.ttf",
     "brush_t": "/usr/share/fonts/truetype/aoyagi-kouzan-t/AoyagiKouzanT.ttf",
     "serif_bold": "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc",
     "serif": "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
-    "mincho": "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf",
     "sans": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "sans_bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "sans_bold_oblique": "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
-    "serif_latin": "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
 }
+FONT_PACKAGES = {
+    "brush_t": "fonts-aoyagi-kouzan-t", "serif_bold": "fonts-noto-cjk", "serif": "fonts-noto-cjk",
+    "sans": "fonts-dejavu-core", "sans_bold": "fonts-dejavu-core", "sans_bold_oblique": "fonts-dejavu-extra",
+}
+
+
+def missing_fonts():
+    """(font file, Debian package) for every font that is not installed."""
+    import os
+    return [(f, FONT_PACKAGES[k]) for k, f in FONTS.items() if not os.path.exists(f)]
+
+
 NOTO_JP = 0  # face index of Japanese in the Noto CJK collections
 
 
@@ -109,7 +118,8 @@ def brush(ctx, pts, width, v=0, a=1.0, taper=(0.2, 0.35), closed=False, wobble=0
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
     if closed:
-        prof = np.ones(n)
+        # an outline swells and thins a few times round the shape, like a brush line
+        prof = 1 + 0.38 * np.sin(2 * math.pi * (3 * t + 0.13 * len(pts)))
     else:
         a0, a1 = taper
         prof = np.minimum(1.0, np.minimum((t + 0.02) / max(a0, 1e-3), (1.02 - t) / max(a1, 1e-3)))
@@ -160,26 +170,32 @@ def radial(ctx, cx, cy, r, v_in, v_out, a_in=1.0, a_out=0.0):
 
 # ---------------------------------------------------------------- numpy helpers
 
-def blur(a, sigma):
+def _blur1(a, sigma, axis):
     if sigma <= 0:
         return a
     r = int(3 * sigma) + 1
     x = np.arange(-r, r + 1)
     k = np.exp(-x * x / (2 * sigma * sigma))
     k /= k.sum()
-    p = np.pad(a, ((r, r), (0, 0)), mode="edge")
-    a = sum(k[i] * p[i:i + a.shape[0]] for i in range(2 * r + 1))
+    if axis == 0:
+        p = np.pad(a, ((r, r), (0, 0)), mode="edge")
+        return sum(k[i] * p[i:i + a.shape[0]] for i in range(2 * r + 1))
     p = np.pad(a, ((0, 0), (r, r)), mode="edge")
     return sum(k[i] * p[:, i:i + a.shape[1]] for i in range(2 * r + 1))
 
 
-def smooth_noise(shape, rng, sigma):
-    n = blur(rng.standard_normal(shape), sigma)
+def blur(a, sigma, sigma_x=None):
+    """Gaussian blur; a second sigma makes it longer across than down."""
+    return _blur1(_blur1(a, sigma, 0), sigma if sigma_x is None else sigma_x, 1)
+
+
+def smooth_noise(shape, rng, sigma, sigma_x=None):
+    n = blur(rng.standard_normal(shape), sigma, sigma_x)
     return n / (n.std() + 1e-9)
 
 
 def text_layer(w, h, text, font, size, xy=(0, 0), vertical=False, spacing=0, index=NOTO_JP, anchor="la",
-               aa=True):
+               aa=True, tracking=0):
     """Text coverage 0..1 set with a real font (PIL/FreeType)."""
     img = Image.new("L", (w, h), 0)
     d = ImageDraw.Draw(img)
@@ -191,6 +207,14 @@ def text_layer(w, h, text, font, size, xy=(0, 0), vertical=False, spacing=0, ind
         for ch in text:
             d.text((x, y), ch, fill=255, font=f, anchor="ma")
             y += size + spacing
+    elif tracking:
+        # letter-spaced line, centred on xy
+        widths = [f.getlength(ch) for ch in text]
+        total = sum(widths) + tracking * (len(text) - 1)
+        x = xy[0] - total / 2
+        for ch, cw in zip(text, widths):
+            d.text((round(x), xy[1]), ch, fill=255, font=f, anchor="lm")
+            x += cw + tracking
     else:
         d.text(xy, text, fill=255, font=f, anchor=anchor)
     return np.asarray(img, dtype=np.float64) / 255.0
@@ -263,7 +287,7 @@ def name_strip(text, font="brush_t", size=None, rng=None):
     """50x120 strip: the name top to bottom in black and dark greys on white."""
     w, h = 50, 120
     n = len(text)
-    size = size or (46 if n <= 2 else 36)
+    size = size or (48 if n <= 2 else 38)
     step = (h - 8) / n
     cov = np.zeros((h, w))
     for i, ch in enumerate(text):
@@ -271,6 +295,7 @@ def name_strip(text, font="brush_t", size=None, rng=None):
         y0 = int(4 + i * step - 4)
         hh = min(g.shape[0], h - y0)
         cov[y0:y0 + hh] = np.maximum(cov[y0:y0 + hh], g[:hh])
+    cov = np.maximum(cov, _grow(cov) * 0.9)
     cov = blur(cov, 0.35)
     tone = np.zeros((h, w))
     if rng is not None:
@@ -280,18 +305,29 @@ def name_strip(text, font="brush_t", size=None, rng=None):
     return v
 
 
+def _grow(cov):
+    """Thicken strokes by one pixel."""
+    out = cov.copy()
+    out[1:] = np.maximum(out[1:], cov[:-1])
+    out[:-1] = np.maximum(out[:-1], cov[1:])
+    out[:, 1:] = np.maximum(out[:, 1:], cov[:, :-1])
+    out[:, :-1] = np.maximum(out[:, :-1], cov[:, 1:])
+    return out
+
+
 def paper(shape, rng, base=236):
     """Light paper with soft blotches."""
     return base + 6 * smooth_noise(shape, rng, 25)
 
 
-GRAIN = 10.0
+GRAIN = 11.0
 
 
 def grain(v, rng, amp=None):
-    """Fibre of the paper showing through paper and ink alike."""
+    """Fibre of the paper showing through paper and ink alike: fine streaks
+    that run across, and a little speckle."""
     amp = GRAIN if amp is None else amp
-    n = 0.65 * smooth_noise(v.shape, rng, 0.7) + 0.35 * smooth_noise(v.shape, rng, 2.0)
+    n = 0.75 * smooth_noise(v.shape, rng, 0.5, 2.2) + 0.45 * smooth_noise(v.shape, rng, 0.6)
     return v + amp * n * (0.35 + 0.65 * np.clip(v / 255.0, 0, 1))
 
 
@@ -314,7 +350,9 @@ def light_zone(v, box, floor=232, feather=10):
     dx = np.maximum(np.maximum(x0 - xx, xx - x1), 0)
     dy = np.maximum(np.maximum(y0 - yy, yy - y1), 0)
     wgt = np.clip(1 - np.hypot(dx, dy) / feather, 0, 1)
-    return np.maximum(v, floor * wgt + v * (1 - wgt))
+    # the same paper fibre as around it, only paler, so the patch does not show
+    fibre = floor + 4.0 * np.clip(smooth_noise(v.shape, np.random.default_rng(0), 0.5, 2.2), -3, 3)
+    return np.maximum(v, fibre * wgt + v * (1 - wgt))
 
 
 def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, offset=(0, 0)):
@@ -334,3 +372,31 @@ def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, o
     ctx.translate(-centre[0], -centre[1])
     draw(ctx)
     return read(surf)
+
+
+def ribbon(ctx, c, wv, v, a=1.0):
+    """Fill a band of widths wv along the dense centre line c."""
+    d = np.gradient(c, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    left = c + nrm * (wv[:, None] / 2)
+    right = c - nrm * (wv[:, None] / 2)
+    path(ctx, np.concatenate([left, right[::-1]]))
+    ctx.close_path()
+    grey(ctx, v, a)
+    ctx.fill()
+
+
+def wash(v, shapes, sigma, tone, strength):
+    """Soft-edged ink wash (or light, with a light tone): shapes are closed point
+    lists filled on a layer whose coverage is blurred before it is laid on v."""
+    h, w = v.shape
+    surf, ctx = layer(w, h)
+    for pts in shapes:
+        path(ctx, spline(pts, closed=True))
+        ctx.close_path()
+        grey(ctx, 0)
+        ctx.fill()
+    _, a = read(surf)
+    a = blur(a, sigma) * strength
+    return v * (1 - a) + tone * a

@@ -1,0 +1,169 @@
+"""Tests of the bitmap writer/reader and of the rule checks.
+
+run: /usr/bin/python3 -m unittest discover -s art -p 'test_*.py'
+"""
+import os
+import struct
+import sys
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bmp  # noqa: E402
+import generate  # noqa: E402
+
+
+def rows(*rs):
+    return np.array(rs, dtype=np.uint8)
+
+
+class RoundTrip(unittest.TestCase):
+    CASES = {
+        "one pixel": rows([5]),
+        "two equal": rows([3, 3]),
+        "two different": rows([3, 4]),
+        "odd literal (padding)": rows([1, 2, 3, 4, 5]),
+        "run longer than 255": np.full((2, 600), 7, dtype=np.uint8),
+        "literal longer than 255": (np.arange(700) % 18).astype(np.uint8)[None, :].repeat(3, 0),
+        "runs of two between literals": rows([1, 2, 2, 3, 4, 4, 5, 6, 6, 6, 6, 0, 1]),
+        "mixed random": np.random.default_rng(3).integers(0, 18, (17, 31)).astype(np.uint8),
+        "mostly flat": np.where(np.random.default_rng(4).random((20, 50)) < 0.05, 9, 15).astype(np.uint8),
+    }
+
+    def test_decodes_to_same_pixels(self):
+        for name, px in self.CASES.items():
+            with self.subTest(name):
+                blob = bmp.write_bmp(px)
+                np.testing.assert_array_equal(bmp.read_bmp(blob), px)
+                size, off = struct.unpack_from("<II", blob, 2)[0], struct.unpack_from("<I", blob, 10)[0]
+                self.assertEqual((size, off), (len(blob), 1078))
+                w, h = struct.unpack_from("<ii", blob, 18)
+                self.assertEqual((w, h), (px.shape[1], px.shape[0]))
+                self.assertEqual(blob[-4:], b"\x00\x00\x00\x01")
+
+    def test_absolute_runs_are_legal(self):
+        # walk the data: every absolute run has 3..255 bytes and even padding
+        px = self.CASES["literal longer than 255"]
+        data = bmp.write_bmp(px)[1078:]
+        pos = 0
+        while pos < len(data):
+            a, b = data[pos], data[pos + 1]
+            pos += 2
+            if a == 0 and b >= 3:
+                self.assertLessEqual(b, 255)
+                pos += b + (b & 1)
+            elif a == 0:
+                self.assertIn(b, (0, 1))
+        self.assertEqual(pos, len(data))
+
+
+def with_data(blob, data):
+    """The same file with other RLE8 data, its two size fields made to fit,
+    so only the data itself can be at fault."""
+    head = bytearray(blob[:1078])
+    head[2:6] = struct.pack("<I", 1078 + len(data))
+    head[34:38] = struct.pack("<I", len(data))
+    return bytes(head) + bytes(data)
+
+
+class Rejects(unittest.TestCase):
+    def test_malformed_files(self):
+        g = bmp.write_bmp(rows([1, 2, 3, 4], [5, 5, 5, 5]))
+        d = g[1078:]   # bottom row: (4, 5) (0, 0); top row: (0, 4, 1, 2, 3, 4) (0, 0); (0, 1)
+        self.assertEqual(d, bytes([4, 5, 0, 0, 0, 4, 1, 2, 3, 4, 0, 0, 0, 1]))
+        cases = {
+            "headers only": g[:1078],
+            "wrong magic": b"BX" + g[2:],
+            "size field off": g[:2] + struct.pack("<I", len(g) + 1) + g[6:],
+            "palette entry changed": g[:54 + 4 * 20] + b"\x01" + g[54 + 4 * 20 + 1:],
+            "not RLE8": g[:30] + struct.pack("<I", 0) + g[34:],
+            "truncated inside a run": with_data(g, d[:7]),
+            "delta escape": with_data(g, bytes([0, 2, 1, 1]) + d),
+            "row too short": with_data(g, bytes([3, 5]) + d[2:]),
+            "run past the row's end": with_data(g, bytes([6, 5]) + d[2:]),
+            "index past 17": with_data(g, bytes([4, 18]) + d[2:]),
+            "more rows than the height": with_data(g, d[:-2] + bytes([4, 1, 0, 0, 0, 1])),
+            "no end of line before end of bitmap": with_data(g, d[:-4] + bytes([0, 1])),
+            "end of bitmap missing": with_data(g, d[:-2]),
+            "trailing bytes": with_data(g, d + bytes([0, 0])),
+        }
+        np.testing.assert_array_equal(bmp.read_bmp(with_data(g, d)), rows([1, 2, 3, 4], [5, 5, 5, 5]))
+        for name, blob in cases.items():
+            with self.subTest(name):
+                with self.assertRaises(bmp.BitmapError):
+                    bmp.read_bmp(bytes(blob))
+
+
+class Icon(unittest.TestCase):
+    def test_round_trip(self):
+        rng = np.random.default_rng(5)
+        idx = rng.integers(0, 16, (32, 32)).astype(np.uint8)
+        mask = rng.random((32, 32)) < 0.3
+        cols = [(i * 16, 255 - i * 16, i) for i in range(16)]
+        blob = bmp.write_ico(idx, cols, mask)
+        self.assertEqual(len(blob), 6 + 16 + 40 + 64 + 512 + 128)
+        r_idx, r_cols, r_mask = bmp.read_ico(blob)
+        np.testing.assert_array_equal(r_idx, idx)
+        np.testing.assert_array_equal(r_mask, mask)
+        self.assertEqual(r_cols, cols)
+
+
+class Rules(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pics = generate.render(generate.build_all())
+
+    def test_built_pictures_pass(self):
+        generate.check(self.pics)
+
+    def broken(self, name, change):
+        pics = dict(self.pics)
+        pics[name] = self.pics[name].copy()
+        change(pics[name])
+        with self.assertRaises(generate.RuleError) as ctx:
+            generate.check(pics)
+        return str(ctx.exception)
+
+    def test_each_fault_is_named(self):
+        def grey_outside(p):
+            p[0, 0] = 5
+
+        def grey_in_mask(p):
+            p[0, 0] = 8
+
+        def one_level_less(p):
+            p[p == 16] = 7
+
+        def unframed(p):
+            p[1, 200] = 12
+
+        def dark_under_strip(p):
+            p[60, 90] = 3
+
+        def white_border(p):
+            p[0, 10] = 15
+
+        cases = [
+            ("mekurabe.king(2)", grey_outside, "mekurabe.king(2)"),
+            ("rokuroku.head(10)", grey_outside, "rokuroku.head(10)"),
+            ("aoboze.hat(3)", grey_in_mask, "aoboze.hat(3)"),
+            ("rokuroku.head(0)", one_level_less, "rokuroku.head(0)"),
+            ("aoboze.back", unframed, "frame"),
+            ("mekurabe.back", dark_under_strip, "name strip"),
+            ("logo.logoa(1)", white_border, "border"),
+            ("mekurabe.logo", lambda p: p.__setitem__((0, 0), 0), "border"),
+        ]
+        for name, change, words in cases:
+            with self.subTest(name):
+                self.assertIn(words, self.broken(name, change))
+
+    def test_mirror_and_shared_outline(self):
+        msg = self.broken("mekurabe.king(18)", lambda p: p.__setitem__((30, 30), (p[30, 30] + 1) % 16))
+        self.assertIn("mekurabe.king(18)", msg)
+        msg = self.broken("aoboze.hat(6)", lambda p: p.__setitem__((28, 60), (p[28, 60] + 1) % 16))
+        self.assertIn("aoboze.hat(6)", msg)
+
+
+if __name__ == "__main__":
+    unittest.main()
