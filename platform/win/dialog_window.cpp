@@ -66,8 +66,10 @@ HWND MakeLabel(HWND dialog, int index, const DialogLabel& label, const Scale& sc
     g_dialog.fonts[index] = font;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (label.autoSize) {
+        // A centred label keeps its design centre when it takes its text's width.
         const SIZE size = MeasureText(control, font, text);
-        SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const int x = scale.X(label.left) + (label.centred ? (scale.X(label.width) - size.cx) / 2 : 0);
+        SetWindowPos(control, nullptr, x, scale.Y(label.top), size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     g_dialog.labels[index] = control;
     return control;

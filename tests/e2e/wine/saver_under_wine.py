@@ -387,6 +387,11 @@ class Dialog(unittest.TestCase):
             # The ink is narrower than the advance the control centres, by a pixel or two a side.
             self.assertLessEqual(abs(left_gap - right_gap), 4, f"gaps {left_gap} and {right_gap}")
             self.assertGreater(min(left_gap, right_gap), 5, f"gaps {left_gap} and {right_gap}")
+        with self.subTest("Label3 sized to its text, centred on its design box"):
+            band = client[120:120 + 18]
+            columns = np.nonzero((band == (0, 0, 255)).all(axis=2).any(axis=0))[0]
+            self.assertGreater(len(columns), 0, "no text in Label3's place")
+            self.assertLessEqual(abs((columns[0] + columns[-1]) / 2 - (40 + 226 / 2)), 3, f"ink {columns[0]}..{columns[-1]}")
         xdo("key", "Return")
         saver.assert_ends("Enter")
 
