@@ -124,7 +124,7 @@ void Build(HWND dialog) {
     for (int i = 0; i < 3; ++i) MakeLabel(dialog, i, spec.labels[static_cast<std::size_t>(i)], scale);
     const DialogButton& b = spec.button;
     g_dialog.button = CreateWindowExW(0, L"BUTTON", win::Widen(b.text).c_str(),
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, scale.X(b.left),
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, scale.X(b.left),
                                       scale.Y(b.top), scale.X(b.width), scale.Y(b.height), dialog,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
     SendMessageW(g_dialog.button, WM_SETFONT, reinterpret_cast<WPARAM>(g_dialog.defaultFont), FALSE);
@@ -133,6 +133,30 @@ void Build(HWND dialog) {
 
     const int left = scale.X(spec.left), top = scale.Y(spec.top);
     PlaceClientArea(dialog, RECT{left, top, left + scale.X(spec.width), top + scale.Y(spec.height)});
+}
+
+// A push button only takes a background colour when it paints itself: black face, raised edge (sunken
+// while pressed), the default button's frame, the form's text colour and the focus cue.
+void DrawButton(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    FillRect(dc, &r, g_dialog.background);
+    HBRUSH frame = CreateSolidBrush(ToColorRef(g_dialog.spec->foreground));
+    FrameRect(dc, &r, frame);  // the default button's frame
+    DeleteObject(frame);
+    InflateRect(&r, -1, -1);
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    const std::wstring text = win::Widen(g_dialog.spec->button.text);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ToColorRef(g_dialog.spec->foreground));
+    RECT textBox = r;
+    if (pressed) OffsetRect(&textBox, 1, 1);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        InflateRect(&r, -3, -3);
+        DrawFocusRect(dc, &r);
+    }
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -153,9 +177,12 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             SetBkColor(dc, ToColorRef(g_dialog.spec->background));
             return reinterpret_cast<INT_PTR>(g_dialog.background);
         }
-        case WM_CTLCOLORBTN:
-            SetBkColor(reinterpret_cast<HDC>(wParam), ToColorRef(g_dialog.spec->background));
-            return reinterpret_cast<INT_PTR>(g_dialog.background);
+        case WM_DRAWITEM:
+            if (wParam == IDOK) {
+                DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+                return TRUE;
+            }
+            return FALSE;
         case WM_COMMAND:
             // Enter (the default button), space on the button and a click all come as IDOK. Escape
             // (IDCANCEL) does nothing: the form has no cancel button.

@@ -392,6 +392,10 @@ class Dialog(unittest.TestCase):
             columns = np.nonzero((band == (0, 0, 255)).all(axis=2).any(axis=0))[0]
             self.assertGreater(len(columns), 0, "no text in Label3's place")
             self.assertLessEqual(abs((columns[0] + columns[-1]) / 2 - (40 + 226 / 2)), 3, f"ink {columns[0]}..{columns[-1]}")
+        with self.subTest("Command1 on a black face with white text"):
+            face = client[152 + 4:152 + 33 - 4, 120 + 4:120 + 65 - 4]
+            self.assertGreater((face.sum(axis=2) == 0).mean(), 0.7, "the button's face is not black")
+            self.assertTrue((face == 255).all(axis=2).any(), "no white text on the button")
         xdo("key", "Return")
         saver.assert_ends("Enter")
 
