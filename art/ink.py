@@ -112,11 +112,7 @@ def poly(ctx, pts, v, a=1.0):
 def brush(ctx, pts, width, v=0, a=1.0, taper=(0.2, 0.35), closed=False, wobble=0.0, rng=None):
     """A brush stroke through pts: width swells in the middle, tapers at the ends."""
     c = spline(pts, closed=closed)
-    n = len(c)
-    d = np.gradient(c, axis=0)
-    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
-    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
-    t = np.linspace(0, 1, n)
+    t = np.linspace(0, 1, len(c))
     if closed:
         # an outline swells and thins a few times round the shape, like a brush line
         prof = 1 + 0.38 * np.sin(2 * math.pi * (3 * t + 0.13 * len(pts)))
@@ -127,12 +123,7 @@ def brush(ctx, pts, width, v=0, a=1.0, taper=(0.2, 0.35), closed=False, wobble=0
     wv = width * prof
     if wobble and rng is not None:
         wv = wv * (1 + wobble * np.interp(t, np.linspace(0, 1, 7), rng.uniform(-1, 1, 7)))
-    left = c + nrm * (wv[:, None] / 2)
-    right = c - nrm * (wv[:, None] / 2)
-    path(ctx, np.concatenate([left, right[::-1]]))
-    ctx.close_path()
-    grey(ctx, v, a)
-    ctx.fill()
+    ribbon(ctx, c, wv, v, a)
 
 
 def line(ctx, pts, width, v=0, a=1.0, smooth=True):

@@ -48,7 +48,9 @@ add_executable(yokai1 WIN32
 set_target_properties(yokai1 PROPERTIES OUTPUT_NAME "妖怪1" SUFFIX ".SCR")
 target_include_directories(yokai1 PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_compile_options(yokai1 PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${YOKAI_WARNINGS} -municode>)
-target_link_options(yokai1 PRIVATE -municode -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+# No link time stamp: the same sources give the same file.
+target_link_options(yokai1 PRIVATE -municode -static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp
+                    $<$<CONFIG:Release>:-s>)
 target_link_libraries(yokai1 PRIVATE yk_core)
 
 # GCC 12 for mingw-w64 warns of a memcpy overlap inside std::string's own code (a known false positive
