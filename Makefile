@@ -43,6 +43,8 @@ fuzz:
 run: deps linux
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "make run: no display (DISPLAY is not set); start it from a desktop session"; exit 1; fi
+	@if [ -n "$$DISPLAY" ] && ! xdpyinfo >/dev/null 2>&1; then \
+	  echo "make run: cannot open display $$DISPLAY; start it from a desktop session"; exit 1; fi
 	./build/yokai1 /s
 
 test: deps linux windows asan fuzz
