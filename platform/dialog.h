@@ -32,7 +32,7 @@ struct DialogButton {
     int left, top, width, height;  // twips
 };
 
-struct DialogSpec {
+struct DialogDesign {
     std::string_view caption;
     int left, top, width, height;  // client area in twips, from the screen's top-left corner
     std::uint32_t background;      // 0xRRGGBB

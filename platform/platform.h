@@ -35,7 +35,7 @@ const std::string& ArgumentText();
 void ShowStageModal(Form& form);
 
 // Shows the about dialog; Load runs first, Click is the button, CloseRequest the window's own close.
-void ShowDialogModal(const DialogSpec& spec, Form& form);
+void ShowDialogModal(const DialogDesign& design, Form& form);
 
 // Terminates the process at once: no further event or handler runs.
 [[noreturn]] void EndProgram();

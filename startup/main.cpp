@@ -22,7 +22,7 @@ void Main() {
         }
         case Course::dialog: {
             static SetForm setform;
-            plat::ShowDialogModal(SetformSpec(), setform);
+            plat::ShowDialogModal(SetformDesign(), setform);
             return;
         }
         case Course::end:

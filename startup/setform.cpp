@@ -9,7 +9,7 @@ constexpr plat::DialogFont kTitleFont{"ＭＳ 明朝", 24, true, 128};
 constexpr plat::DialogFont kSubtitleFont{"ＭＳ 明朝", 13.5, true, 128};
 constexpr plat::DialogFont kDefaultFont{};
 
-constexpr plat::DialogSpec kSetform{
+constexpr plat::DialogDesign kSetform{
     "妖怪絵巻スクリーンセーバー",
     1140, 3900, 4545, 2985,
     0x000000, 0xFFFFFF,
@@ -23,7 +23,7 @@ constexpr plat::DialogSpec kSetform{
 };
 }  // namespace
 
-const plat::DialogSpec& SetformSpec() { return kSetform; }
+const plat::DialogDesign& SetformDesign() { return kSetform; }
 
 void SetForm::Load() { stage::ShowMouseCursor(); }
 void SetForm::Click() { plat::EndProgram(); }

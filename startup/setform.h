@@ -5,7 +5,7 @@
 
 namespace startup {
 
-const plat::DialogSpec& SetformSpec();
+const plat::DialogDesign& SetformDesign();
 
 struct SetForm final : plat::Form {
     void Load() override;          // shows the pointer

@@ -11,7 +11,7 @@ HDC g_windowDC = nullptr;
 bool g_prevInstance = false;
 std::string g_arguments;
 Form* g_shown = nullptr;
-const DialogSpec* g_dialog = nullptr;
+const DialogDesign* g_dialog = nullptr;
 
 void Ensure() {
     if (g_image != nullptr) return;
@@ -42,7 +42,7 @@ HBITMAP headless::ScreenImage() {
     return g_image;
 }
 Form* headless::ShownForm() { return g_shown; }
-const DialogSpec* headless::ShownDialog() { return g_dialog; }
+const DialogDesign* headless::ShownDialog() { return g_dialog; }
 
 bool PrevInstance() { return g_prevInstance; }
 const std::string& ArgumentText() { return g_arguments; }
@@ -63,9 +63,9 @@ void ShowStageModal(Form& form) {
     form.Load();
 }
 
-void ShowDialogModal(const DialogSpec& spec, Form& form) {
+void ShowDialogModal(const DialogDesign& design, Form& form) {
     g_shown = &form;
-    g_dialog = &spec;
+    g_dialog = &design;
     form.Load();
 }
 

@@ -22,7 +22,7 @@ HBITMAP ScreenImage();
 // ShowStageModal and ShowDialogModal only load the form here; the caller sends it ticks and events.
 // The form the last modal show loaded, or nullptr.
 Form* ShownForm();
-// The spec of the last dialog shown, or nullptr.
-const DialogSpec* ShownDialog();
+// The design of the last dialog shown, or nullptr.
+const DialogDesign* ShownDialog();
 
 }  // namespace plat::headless

@@ -82,7 +82,7 @@ struct Button {
 };
 
 struct Dialog {
-    const DialogSpec& spec;
+    const DialogDesign& design;
     SDL_Window* window = nullptr;
     std::array<Label, 4> labels{};
     Button button{};
@@ -97,25 +97,25 @@ SDL_Surface* RenderText(TTF_Font* font, std::string_view text, std::uint32_t rgb
 
 void LayOut(Dialog& d) {
     for (std::size_t i = 0; i < d.labels.size(); ++i) {
-        const DialogLabel& spec = d.spec.labels[i];
+        const DialogLabel& design = d.design.labels[i];
         Label& label = d.labels[i];
-        label.box = PixelRect(spec.left, spec.top, spec.width, spec.height);
-        label.centred = spec.centred;
-        TTF_Font* font = OpenFont(spec.font);
-        label.text = RenderText(font, spec.text, spec.rgb);
-        if (spec.autoSize && font != nullptr) {
+        label.box = PixelRect(design.left, design.top, design.width, design.height);
+        label.centred = design.centred;
+        TTF_Font* font = OpenFont(design.font);
+        label.text = RenderText(font, design.text, design.rgb);
+        if (design.autoSize && font != nullptr) {
             int w = 0, h = 0;
-            TTF_SizeUTF8(font, std::string(spec.text).c_str(), &w, &h);
-            if (spec.centred) label.box.x += (label.box.w - w) / 2;
+            TTF_SizeUTF8(font, std::string(design.text).c_str(), &w, &h);
+            if (design.centred) label.box.x += (label.box.w - w) / 2;
             label.box.w = w;
             label.box.h = TTF_FontHeight(font);
         }
         if (font != nullptr) TTF_CloseFont(font);
     }
-    const DialogButton& b = d.spec.button;
+    const DialogButton& b = d.design.button;
     d.button.box = PixelRect(b.left, b.top, b.width, b.height);
     TTF_Font* font = OpenFont(DialogFont{});
-    d.button.text = RenderText(font, b.text, d.spec.foreground);
+    d.button.text = RenderText(font, b.text, d.design.foreground);
     if (font != nullptr) TTF_CloseFont(font);
 }
 
@@ -156,15 +156,15 @@ void DrawText(SDL_Surface* target, SDL_Surface* text, const SDL_Rect& box, bool 
 void Paint(Dialog& d) {
     SDL_Surface* s = SDL_GetWindowSurface(d.window);
     if (s == nullptr) return;
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, d.spec.background >> 16, (d.spec.background >> 8) & 0xFF,
-                                        d.spec.background & 0xFF));
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, d.design.background >> 16, (d.design.background >> 8) & 0xFF,
+                                        d.design.background & 0xFF));
     for (const Label& label : d.labels) DrawText(s, label.text, label.box, label.centred, false, 0);
 
     // A black push button: the default button's outer line, a raised (or, held down, sunken) edge, and the
     // focus cue, since the button always has the focus.
     const Button& b = d.button;
     const SDL_Rect& r = b.box;
-    FillRect(s, r.x, r.y, r.w, r.h, d.spec.background);
+    FillRect(s, r.x, r.y, r.w, r.h, d.design.background);
     Frame(s, r, 0xFFFFFF, 0xFFFFFF);
     const SDL_Rect edge{r.x + 1, r.y + 1, r.w - 2, r.h - 2};
     const SDL_Rect inner{r.x + 2, r.y + 2, r.w - 4, r.h - 4};
@@ -198,16 +198,16 @@ void Release(Dialog& d) {
 
 }  // namespace
 
-void ShowDialogModal(const DialogSpec& spec, Form& form) {
+void ShowDialogModal(const DialogDesign& design, Form& form) {
     sdl::InitVideo();
     softgdi::SetCursorHook(sdl::ApplyCursor);
     form.Load();
 
     TTF_Init();  // without it the labels stay empty; the button still works
-    Dialog d{spec};
+    Dialog d{design};
     LayOut(d);
-    const SDL_Rect client = PixelRect(spec.left, spec.top, spec.width, spec.height);
-    d.window = SDL_CreateWindow(std::string(spec.caption).c_str(), client.x, client.y, client.w, client.h,
+    const SDL_Rect client = PixelRect(design.left, design.top, design.width, design.height);
+    d.window = SDL_CreateWindow(std::string(design.caption).c_str(), client.x, client.y, client.w, client.h,
                                 SDL_WINDOW_RESIZABLE);
     if (d.window == nullptr) EndProgram();
     sdl::SetProgramIcon(d.window);

@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 
 struct Dialog {
-    const DialogSpec* spec = nullptr;
+    const DialogDesign* design = nullptr;
     Form* form = nullptr;
     HBRUSH background = nullptr;
     HWND labels[4] = {};
@@ -99,9 +99,9 @@ void PlaceClientArea(HWND dialog, const RECT& want) {
 }
 
 void Build(HWND dialog) {
-    const DialogSpec& spec = *g_dialog.spec;
+    const DialogDesign& design = *g_dialog.design;
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    SetWindowTextW(dialog, win::Widen(spec.caption).c_str());
+    SetWindowTextW(dialog, win::Widen(design.caption).c_str());
     const auto icon = [&](int metricX, int metricY) {
         return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(YK_IDI_PROGRAM), IMAGE_ICON,
                                                    GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0));
@@ -121,18 +121,18 @@ void Build(HWND dialog) {
     g_dialog.defaultFont = CreateFontIndirectW(&metrics.lfMessageFont);
 
     // Created in tab order: Label1, Label2, Label3, Command1, Label4. Only the button is a tab stop.
-    for (int i = 0; i < 3; ++i) MakeLabel(dialog, i, spec.labels[static_cast<std::size_t>(i)], scale);
-    const DialogButton& b = spec.button;
+    for (int i = 0; i < 3; ++i) MakeLabel(dialog, i, design.labels[static_cast<std::size_t>(i)], scale);
+    const DialogButton& b = design.button;
     g_dialog.button = CreateWindowExW(0, L"BUTTON", win::Widen(b.text).c_str(),
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, scale.X(b.left),
                                       scale.Y(b.top), scale.X(b.width), scale.Y(b.height), dialog,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
     SendMessageW(g_dialog.button, WM_SETFONT, reinterpret_cast<WPARAM>(g_dialog.defaultFont), FALSE);
-    MakeLabel(dialog, 3, spec.labels[3], scale);
+    MakeLabel(dialog, 3, design.labels[3], scale);
     SendMessageW(dialog, DM_SETDEFID, IDOK, 0);
 
-    const int left = scale.X(spec.left), top = scale.Y(spec.top);
-    PlaceClientArea(dialog, RECT{left, top, left + scale.X(spec.width), top + scale.Y(spec.height)});
+    const int left = scale.X(design.left), top = scale.Y(design.top);
+    PlaceClientArea(dialog, RECT{left, top, left + scale.X(design.width), top + scale.Y(design.height)});
 }
 
 // A push button only takes a background colour when it paints itself: black face, raised edge (sunken
@@ -141,15 +141,15 @@ void DrawButton(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     RECT r = item.rcItem;
     FillRect(dc, &r, g_dialog.background);
-    HBRUSH frame = CreateSolidBrush(ToColorRef(g_dialog.spec->foreground));
+    HBRUSH frame = CreateSolidBrush(ToColorRef(g_dialog.design->foreground));
     FrameRect(dc, &r, frame);  // the default button's frame
     DeleteObject(frame);
     InflateRect(&r, -1, -1);
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    const std::wstring text = win::Widen(g_dialog.spec->button.text);
+    const std::wstring text = win::Widen(g_dialog.design->button.text);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ToColorRef(g_dialog.spec->foreground));
+    SetTextColor(dc, ToColorRef(g_dialog.design->foreground));
     RECT textBox = r;
     if (pressed) OffsetRect(&textBox, 1, 1);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -173,8 +173,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
             const int index = id - kFirstLabelId;
             if (index >= 0 && index < 4)
-                SetTextColor(dc, ToColorRef(g_dialog.spec->labels[static_cast<std::size_t>(index)].rgb));
-            SetBkColor(dc, ToColorRef(g_dialog.spec->background));
+                SetTextColor(dc, ToColorRef(g_dialog.design->labels[static_cast<std::size_t>(index)].rgb));
+            SetBkColor(dc, ToColorRef(g_dialog.design->background));
             return reinterpret_cast<INT_PTR>(g_dialog.background);
         }
         case WM_DRAWITEM:
@@ -205,10 +205,10 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void ShowDialogModal(const DialogSpec& spec, Form& form) {
-    g_dialog.spec = &spec;
+void ShowDialogModal(const DialogDesign& design, Form& form) {
+    g_dialog.design = &design;
     g_dialog.form = &form;
-    g_dialog.background = CreateSolidBrush(ToColorRef(spec.background));
+    g_dialog.background = CreateSolidBrush(ToColorRef(design.background));
 
     // An empty template: no controls, no menu, default class, no title; Build fills it in pixels.
     alignas(DWORD) WORD buffer[16] = {};

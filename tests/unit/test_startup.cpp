@@ -59,7 +59,7 @@ TEST_F(MainTest, AnimationSwitchShowsTheStageWindow) {
 
 TEST_F(MainTest, DialogSwitchShowsTheAboutDialog) {
     EXPECT_FALSE(RunMain("/C"));
-    EXPECT_EQ(plat::headless::ShownDialog(), &startup::SetformSpec());
+    EXPECT_EQ(plat::headless::ShownDialog(), &startup::SetformDesign());
     EXPECT_NE(dynamic_cast<startup::SetForm*>(plat::headless::ShownForm()), nullptr);
 }
 
@@ -77,7 +77,7 @@ TEST_F(MainTest, SecondInstanceEndsWhateverItsSwitch) {
 }
 
 TEST(AboutDialog, DesignMatchesTheForm) {
-    const plat::DialogSpec& d = startup::SetformSpec();
+    const plat::DialogDesign& d = startup::SetformDesign();
     EXPECT_EQ(d.caption, "妖怪絵巻スクリーンセーバー");
     EXPECT_EQ(d.width / plat::kTwipsPerPixel, 303);
     EXPECT_EQ(d.height / plat::kTwipsPerPixel, 199);
