@@ -13,11 +13,7 @@ ROBE = [(64, 28), (80, 25), (96, 28), (116, 36), (130, 50), (140, 78), (144, 108
 
 
 def draw_body(ctx, rng):
-    ink.blob(ctx, ROBE, 58)
-    ctx.save()
-    ink.path(ctx, ink.spline(ROBE, closed=True))
-    ctx.close_path()
-    ctx.clip()
+    ink.blob_clipped(ctx, ROBE, 58)
     # ink washes laid in long vertical strokes, lighter on the right shoulder
     for k in range(26):
         x = rng.uniform(4, 144)
@@ -80,11 +76,7 @@ def draw_head(ctx, mouth_open, rng):
     """Shaven head with one great eye and a beard, centred at (0, 0), about 50 x 56."""
     head = [(-20, -10), (-14, -24), (0, -28), (14, -24), (20, -10), (21, 6), (18, 16), (10, 26),
             (0, 28), (-10, 26), (-18, 16), (-21, 6)]
-    ink.blob(ctx, head, 196)
-    ctx.save()
-    ink.path(ctx, ink.spline(head, closed=True))
-    ctx.close_path()
-    ctx.clip()
+    ink.blob_clipped(ctx, head, 196)
     ink.radial(ctx, -6, -18, 16, 240, 210, 0.9, 0.0)   # shine of the shaven crown
     ink.radial(ctx, 16, 4, 16, 110, 150, 0.6, 0.0)
     # the beard: dark strokes round the jaw
@@ -135,11 +127,7 @@ HAT = [(-64, 5), (-30, -5), (0, -15), (30, -5), (64, 5), (40, 10.5), (0, 12.5), 
 
 def draw_hat(ctx, rng):
     """Wide conical straw hat, apex at (0, -15), brim at y 5..12."""
-    ink.blob(ctx, HAT, 188)
-    ctx.save()
-    ink.path(ctx, ink.spline(HAT, closed=True))
-    ctx.close_path()
-    ctx.clip()
+    ink.blob_clipped(ctx, HAT, 188)
     ink.radial(ctx, -18, -6, 40, 230, 200, 0.8, 0.0)
     ink.radial(ctx, 30, 10, 40, 110, 150, 0.6, 0.0)
     # underside of the brim

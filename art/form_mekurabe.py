@@ -57,11 +57,7 @@ def draw_skull(ctx, rng, angle=0.0):
     c, s_ = math.cos(-angle), math.sin(-angle)
     lx, ly = LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c
     cx, cy = 34.0, 24.0
-    ink.blob(ctx, SKULL, 206)
-    ctx.save()
-    ink.path(ctx, ink.spline(SKULL, closed=True))
-    ctx.close_path()
-    ctx.clip()
+    ink.blob_clipped(ctx, SKULL, 206)
     # washes: light on the side towards the light, shadow on the far side
     ink.radial(ctx, cx + 15 * lx, cy + 15 * ly, 26, 248, 226, 0.95, 0.0)
     ink.radial(ctx, cx - 20 * lx, cy - 20 * ly, 28, 95, 140, 0.8, 0.0)
@@ -178,11 +174,7 @@ def heap_skull(ctx, cx, cy, s, rng, ang=0.0):
     outline = [(-w, -4), (-w * 0.85, -15), (0, -20.5), (w * 0.85, -15), (w, -4), (w * 0.72, 7),
                (w * 0.45, 16), (0, 18), (-w * 0.45, 16), (-w * 0.72, 7)]
     tone = 196 + rng.uniform(-18, 14)
-    ink.blob(ctx, outline, tone)
-    ctx.save()
-    ink.path(ctx, ink.spline(outline, closed=True))
-    ctx.close_path()
-    ctx.clip()
+    ink.blob_clipped(ctx, outline, tone)
     ink.radial(ctx, -5, -13, 12, 245, 230, 0.75, 0.0)
     ink.radial(ctx, 0, 16, 15, 90, 130, 0.7, 0.0)
     ink.radial(ctx, -w, 4, 9, 110, 140, 0.5, 0.0)

@@ -102,6 +102,15 @@ def blob(ctx, pts, v, a=1.0):
     ctx.fill()
 
 
+def blob_clipped(ctx, pts, v, a=1.0):
+    """Fill a smooth closed shape, then clip later drawing to it (the caller restores the context)."""
+    blob(ctx, pts, v, a)
+    ctx.save()
+    path(ctx, spline(pts, closed=True))
+    ctx.close_path()
+    ctx.clip()
+
+
 def poly(ctx, pts, v, a=1.0):
     path(ctx, pts)
     ctx.close_path()
