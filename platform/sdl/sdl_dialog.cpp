@@ -97,16 +97,16 @@ SDL_Surface* RenderText(TTF_Font* font, std::string_view text, std::uint32_t rgb
 
 void LayOut(Dialog& d) {
     for (std::size_t i = 0; i < d.labels.size(); ++i) {
-        const DialogLabel& design = d.design.labels[i];
+        const DialogLabel& plan = d.design.labels[i];
         Label& label = d.labels[i];
-        label.box = PixelRect(design.left, design.top, design.width, design.height);
-        label.centred = design.centred;
-        TTF_Font* font = OpenFont(design.font);
-        label.text = RenderText(font, design.text, design.rgb);
-        if (design.autoSize && font != nullptr) {
+        label.box = PixelRect(plan.left, plan.top, plan.width, plan.height);
+        label.centred = plan.centred;
+        TTF_Font* font = OpenFont(plan.font);
+        label.text = RenderText(font, plan.text, plan.rgb);
+        if (plan.autoSize && font != nullptr) {
             int w = 0, h = 0;
-            TTF_SizeUTF8(font, std::string(design.text).c_str(), &w, &h);
-            if (design.centred) label.box.x += (label.box.w - w) / 2;
+            TTF_SizeUTF8(font, std::string(plan.text).c_str(), &w, &h);
+            if (plan.centred) label.box.x += (label.box.w - w) / 2;
             label.box.w = w;
             label.box.h = TTF_FontHeight(font);
         }
@@ -156,8 +156,7 @@ void DrawText(SDL_Surface* target, SDL_Surface* text, const SDL_Rect& box, bool 
 void Paint(Dialog& d) {
     SDL_Surface* s = SDL_GetWindowSurface(d.window);
     if (s == nullptr) return;
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, d.design.background >> 16, (d.design.background >> 8) & 0xFF,
-                                        d.design.background & 0xFF));
+    FillRect(s, 0, 0, s->w, s->h, d.design.background);
     for (const Label& label : d.labels) DrawText(s, label.text, label.box, label.centred, false, 0);
 
     // A black push button: the default button's outer line, a raised (or, held down, sunken) edge, and the
