@@ -17,4 +17,10 @@ void Library::LoadForm(Form form, HDC displayDC) {
     }
 }
 
+PicId Library::Find(HDC sourceDC) const {
+    for (PicId id = 0; id < kPictureCount; ++id)
+        if (sourceDC != nullptr && source[id] == sourceDC) return id;
+    return -1;
+}
+
 }  // namespace pictures

@@ -16,6 +16,9 @@ struct Library {
     // with `displayDC`, selected into a memory context of its own. A picture that cannot be made stays
     // empty and draws nothing.
     void LoadForm(Form form, HDC displayDC);
+
+    // The picture whose source context this is, or -1.
+    PicId Find(HDC sourceDC) const;
 };
 
 }  // namespace pictures

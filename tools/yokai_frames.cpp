@@ -87,10 +87,8 @@ struct Tracer final : softgdi::Observer {
     bool on = false;
     void OnBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) override {
         if (!on || dst != form->stageDC) return;
-        int picture = -1;
-        for (int i = 0; i < pictures::kPictureCount; ++i)
-            if (form->pictures.source[i] == src) picture = i;
-        std::printf("blit %s %d %d %d %d %d %d %s\n", pictures::Name(picture).c_str(), x, y, w, h, sx, sy, RopName(rop));
+        std::printf("blit %s %d %d %d %d %d %d %s\n", pictures::Name(form->pictures.Find(src)).c_str(), x, y, w, h, sx,
+                    sy, RopName(rop));
     }
     void OnRectangle(HDC dc, int, int, int, int) override {
         if (on && dc == plat::WindowDC()) std::printf("clear-window\n");

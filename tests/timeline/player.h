@@ -124,11 +124,7 @@ private:
         if (dc != plat::WindowDC()) return;
         if (current_.clears++ == 0) current_.blitsBeforeClear = static_cast<int>(current_.blits.size());
     }
-    std::string Name(HDC src) const {
-        for (int i = 0; i < pictures::kPictureCount; ++i)
-            if (form.pictures.source[i] == src) return pictures::Name(i);
-        return "?";
-    }
+    std::string Name(HDC src) const { return pictures::Name(form.pictures.Find(src)); }
 
     long ticks_ = 0;
     TickRecord current_;
