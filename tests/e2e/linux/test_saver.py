@@ -23,6 +23,7 @@ import xsession  # noqa: E402
 
 YOKAI1 = os.environ.get("YOKAI1", "build/yokai1")
 YOKAI_FRAMES = os.environ.get("YOKAI_FRAMES", "build/yokai-frames")
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
 OUT = os.environ.get("YOKAI_E2E_OUT") or tempfile.mkdtemp(prefix="yokai-e2e-")
 os.makedirs(OUT, exist_ok=True)
 
@@ -74,8 +75,8 @@ class SaverCase(unittest.TestCase):
             p.kill()
         self.programs = []
 
-    def start(self, *args):
-        p = xsession.Program(self.x, YOKAI1, *args)
+    def start(self, *args, env=None):
+        p = xsession.Program(self.x, YOKAI1, *args, env=env)
         self.programs.append(p)
         return p
 
@@ -216,10 +217,31 @@ class Dialog(SaverCase):
     CLIENT = (76, 260, 303, 199)
     OK_CENTRE = (76 + 120 + 32, 260 + 152 + 16)
 
-    def start_dialog(self, switch="/c"):
-        p = self.start(switch)
+    def start_dialog(self, switch="/c", env=None):
+        p = self.start(switch, env=env)
         self.window = p.window()
         return p
+
+    def text_box(self, px, rgb, area):
+        """Bounding box (left, top, right, bottom) of the text drawn in `rgb` inside `area` of the dialog's
+        pixels: every pixel there is `rgb` blended on black, and some are `rgb` itself."""
+        l, t, r, b = area
+        part = px[t:b, l:r]
+        self.assertTrue((part == rgb).all(axis=2).any(), f"no {rgb} in {area}")
+        lit = part.any(axis=2)
+        scale = part.max(axis=2, keepdims=True) / max(rgb)
+        self.assertLessEqual(np.abs(part - scale * np.array(rgb))[lit].max(), 2, f"only {rgb} in {area}")
+        ys, xs = np.nonzero(lit)
+        return l + xs.min(), t + ys.min(), l + xs.max() + 1, t + ys.max() + 1
+
+    def assertButtonDrawn(self, px):
+        """The button's outline on 65 x 33 pixels at (120, 152) and the dotted focus cue inside it."""
+        button = px[152:185, 120:185]
+        self.assertTrue((button[0, :] == 255).all() and (button[-1, :] == 255).all(), "button outline")
+        self.assertTrue((button[:, 0] == 255).all() and (button[:, -1] == 255).all(), "button outline")
+        cue = button[4, 4:-4]
+        self.assertTrue(cue[::2].any(axis=1).all() and not cue[1::2].any(), "a dotted focus cue")
+        return button
 
     def test_looks(self):
         p = self.start_dialog()
@@ -240,16 +262,7 @@ class Dialog(SaverCase):
         px = np.asarray(dialog).astype(int)
 
         def box_of(rgb, area):
-            """Bounding box (left, top, right, bottom) of the text drawn in `rgb` inside `area`: every pixel
-            there is `rgb` blended on black, and some are `rgb` itself."""
-            l, t, r, b = area
-            part = px[t:b, l:r]
-            self.assertTrue((part == rgb).all(axis=2).any(), f"no {rgb} in {area}")
-            lit = part.any(axis=2)
-            scale = part.max(axis=2, keepdims=True) / max(rgb)
-            self.assertLessEqual(np.abs(part - scale * np.array(rgb))[lit].max(), 2, f"only {rgb} in {area}")
-            ys, xs = np.nonzero(lit)
-            return l + xs.min(), t + ys.min(), l + xs.max() + 1, t + ys.max() + 1
+            return self.text_box(px, rgb, area)
 
         # The rest of the client area is black.
         others = np.ones(px.shape[:2], bool)
@@ -271,12 +284,8 @@ class Dialog(SaverCase):
         self.assertLessEqual(abs((l3[0] + l3[2]) / 2 - (40 + 226 / 2)), 2, f"Label3 centred: {l3}")
         self.assertTrue(120 <= l3[1] <= 128, f"Label3 at {l3}")
 
-        # The button: its outline on 65 x 33 pixels at (120, 152), "OK" inside, the dotted focus cue.
-        button = px[152:185, 120:185]
-        self.assertTrue((button[0, :] == 255).all() and (button[-1, :] == 255).all(), "button outline")
-        self.assertTrue((button[:, 0] == 255).all() and (button[:, -1] == 255).all(), "button outline")
-        cue = button[4, 4:-4]
-        self.assertTrue(cue[::2].any(axis=1).all() and not cue[1::2].any(), "a dotted focus cue")
+        # The button: its outline, the dotted focus cue and "OK" inside.
+        button = self.assertButtonDrawn(px)
         self.assertTrue(button[8:-8, 8:-8].any(), "the button's text")
         self.assertTrue(p.running())
 
@@ -311,6 +320,84 @@ class Dialog(SaverCase):
         self.assertRunsOn(p, 1.0, "after input that is not OK")
         self.x.xdotool("click", 1)
         self.assertEnds(p, what="OK after all that")
+
+    def test_names_and_icon_whatever_the_locale(self):
+        # WM_NAME is COMPOUND_TEXT, which a reader converts to its own locale (xprop runs in a UTF-8 one);
+        # _NET_WM_NAME is UTF-8 as it is. The program's own locale must not change either.
+        with Image.open(os.path.join(ASSETS, "icon.ico")) as ico:
+            icon = [(a << 24 | r << 16 | g << 8 | b) if a else 0
+                    for r, g, b, a in ico.convert("RGBA").getdata()]
+        locales = [("C", {"LANG": "C", "LC_ALL": "C"}), ("UTF-8", {"LANG": "C.UTF-8", "LC_ALL": None}),
+                   ("none set", {"LANG": None, "LC_ALL": None, "LC_CTYPE": None})]
+        for what, env in locales:
+            with self.subTest(what):
+                p = self.start_dialog(env=env)
+                wid = self.window[0]
+                props = self.x.xprop(wid, "WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME", "_NET_WM_ICON_NAME")
+                self.assertEqual(props["WM_NAME"], ("COMPOUND_TEXT", CAPTION))
+                self.assertEqual(props["WM_ICON_NAME"], ("COMPOUND_TEXT", CAPTION))
+                self.assertEqual(props["_NET_WM_NAME"], ("UTF8_STRING", CAPTION))
+                self.assertEqual(props["_NET_WM_ICON_NAME"], ("UTF8_STRING", CAPTION))
+                # Tools that search windows by name find it.
+                found = subprocess.run(["xdotool", "search", "--name", CAPTION], env=self.x.env,
+                                       capture_output=True, text=True, timeout=10).stdout.split()
+                self.assertIn(str(wid), found)
+                # The program icon, pixel for pixel the one the Windows build carries.
+                self.assertEqual(self.x.cardinals(wid, "_NET_WM_ICON"), [32, 32] + icon)
+                self.assertTrue(p.running())
+            self.end_all()
+
+    def test_missing_fonts_fall_back_with_one_warning(self):
+        # A fontconfig of its own that knows one folder: the designed faces are not in it.
+        folder = tempfile.mkdtemp(prefix="fonts-", dir=OUT)
+        def face(family):
+            return subprocess.run(["fc-list", family, "file"], capture_output=True, text=True,
+                                  check=True).stdout.split(":")[0].strip()
+        other, latin = face("IPAPMincho"), face("DejaVu Sans:style=Book")
+        self.assertTrue(other and latin, "IPAPMincho (Japanese) and DejaVu Sans (no kana) are installed")
+
+        def config(name, *fonts):
+            os.makedirs(os.path.join(folder, name))
+            for font in fonts:
+                os.symlink(font, os.path.join(folder, name, os.path.basename(font)))
+            path = os.path.join(folder, name + ".conf")
+            with open(path, "w") as f:
+                f.write(f'<?xml version="1.0"?>\n<fontconfig><dir>{folder}/{name}</dir>'
+                        f'<cachedir>{folder}/cache</cachedir></fontconfig>\n')
+            return path
+
+        label_areas = {(255, 255, 255): (60, 16, 250, 62), (128, 128, 255): (60, 66, 260, 94),
+                       (0, 0, 255): (30, 116, 280, 140)}
+        cases = [
+            ("the designed faces", None, None),
+            # DejaVu Sans comes first in the folder, but it lacks kana and kanji.
+            ("only another Japanese face", config("other", latin, other), "(showing IPAPMincho)"),
+            ("no face at all", config("none"), "(no face found)"),
+        ]
+        for what, fonts_conf, shown in cases:
+            with self.subTest(what):
+                p = self.start_dialog(env={"FONTCONFIG_FILE": fonts_conf})
+                wid, x, y, w, h, _ = self.window
+                time.sleep(0.3)
+                dialog = self.x.screenshot().crop((x, y, x + w, y + h))
+                save(dialog, f"dialog-fonts-{what.replace(' ', '-')}.png")
+                px = np.asarray(dialog).astype(int)
+                self.assertButtonDrawn(px)
+                if shown != "(no face found)":
+                    for rgb, area in label_areas.items():
+                        left, _, right, _ = self.text_box(px, rgb, area)
+                        self.assertGreater(right - left, 60, f"text in {rgb}")
+                self.x.xdotool("key", "Return")
+                self.assertEnds(p, what=what)
+                lines = p.errors().splitlines()
+                if shown is None:
+                    self.assertEqual(lines, [])
+                else:
+                    self.assertEqual(len(lines), 1, lines)
+                    for part in ("IPAMincho", "Noto Sans CJK JP", shown):
+                        self.assertIn(part, lines[0])
+                    self.assertNotIn("characters missing", lines[0])
+            self.end_all()
 
 
 class RejectedSwitches(SaverCase):

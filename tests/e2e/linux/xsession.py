@@ -191,18 +191,45 @@ class Xvfb:
             _x11.XFree(children)
         return found
 
-    def _name(self, window):
-        prop = _x11.XInternAtom(self.dpy, b"_NET_WM_NAME", 0)
+    def _property(self, window, name, unit):
+        """The raw items of a window property (`unit` bytes each as Xlib hands them over), or None."""
+        prop = _x11.XInternAtom(self.dpy, name.encode(), 0)
         kind = _Atom()
         fmt = ctypes.c_int()
         n, after = ctypes.c_ulong(), ctypes.c_ulong()
         data = ctypes.c_void_p()
-        if _x11.XGetWindowProperty(self.dpy, window, prop, 0, 1024, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
-                                   ctypes.byref(n), ctypes.byref(after), ctypes.byref(data)) != 0 or not data:
-            return ""
-        text = ctypes.string_at(data, n.value).decode("utf-8", "replace")
+        if _x11.XGetWindowProperty(self.dpy, window, prop, 0, 1 << 20, 0, 0, ctypes.byref(kind),
+                                   ctypes.byref(fmt), ctypes.byref(n), ctypes.byref(after),
+                                   ctypes.byref(data)) != 0 or not data:
+            return None
+        raw = ctypes.string_at(data, n.value * unit)
         _x11.XFree(data)
-        return text
+        return raw
+
+    def _name(self, window):
+        raw = self._property(window, "_NET_WM_NAME", 1)
+        return raw.decode("utf-8", "replace") if raw is not None else ""
+
+    def cardinals(self, window, name):
+        """A 32-bit property as a list of numbers (Xlib passes each in a C long), or None."""
+        raw = self._property(window, name, ctypes.sizeof(ctypes.c_long))
+        if raw is None:
+            return None
+        items = (ctypes.c_ulong * (len(raw) // ctypes.sizeof(ctypes.c_long))).from_buffer_copy(raw)
+        return [v & 0xFFFFFFFF for v in items]  # Xlib widens each item with its sign
+
+    def xprop(self, window, *names):
+        """{name: (type, value)} as xprop prints them in a UTF-8 locale, text values unquoted."""
+        env = dict(self.env, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        out = subprocess.run(["xprop", "-id", str(window), *names], env=env, capture_output=True, text=True,
+                             check=True, timeout=10).stdout
+        found = {}
+        for line in out.splitlines():
+            head, sep, value = line.partition(" = ")
+            if sep and "(" in head:
+                name, kind = head[:-1].split("(", 1)
+                found[name] = (kind, value[1:-1] if value.startswith('"') else value)
+        return found
 
     def pointer_visible(self):
         """Whether the pointer image the server shows now has any pixel that is not fully transparent."""
@@ -253,10 +280,18 @@ class Xvfb:
 class Program:
     """One run of the saver on a given X server; killed at the end of the test if it is still there."""
 
-    def __init__(self, xvfb, exe, *args):
+    def __init__(self, xvfb, exe, *args, env=None):
+        """`env` adds to the server's environment; a value of None takes that variable away."""
         self.xvfb = xvfb
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([exe, *args], env=xvfb.env, stdout=subprocess.DEVNULL,
+        self._errors = None
+        environment = dict(xvfb.env)
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
+        self.proc = subprocess.Popen([exe, *args], env=environment, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, preexec_fn=_die_with_parent)
 
     def running(self):
@@ -285,8 +320,10 @@ class Program:
         self.proc.send_signal(sig)
 
     def errors(self):
-        """What it wrote to its error output (read once it has ended)."""
-        return self.proc.stderr.read().decode(errors="replace") if self.proc.poll() is not None else ""
+        """What it wrote to its error output (read once it has ended; kept for later calls)."""
+        if self._errors is None and self.proc.poll() is not None:
+            self._errors = self.proc.stderr.read().decode(errors="replace")
+        return self._errors or ""
 
     def kill(self):
         if self.running():
@@ -306,4 +343,4 @@ def holder_of_instance_mark():
 
 
 def tools_missing():
-    return [t for t in ("Xvfb", "xdotool") if shutil.which(t) is None]
+    return [t for t in ("Xvfb", "xdotool", "xprop") if shutil.which(t) is None]
