@@ -9,7 +9,7 @@ JOBS ?= 2
 CMAKE_FLAGS ?=
 PY := /usr/bin/python3
 
-.PHONY: all deps linux asan fuzz windows run test art art-check preview bench clean
+.PHONY: all deps linux asan fuzz windows run test art art-check preview bench install clean
 
 all: linux windows
 
@@ -61,6 +61,16 @@ preview: linux
 
 bench: linux
 	./build/bench/yokai_bench
+
+# make install  the saver to PREFIX/bin, its man page to PREFIX/share/man/man6 and its description for
+# xscreensaver's settings to XSCREENSAVER_CONFIG (which xscreensaver reads from /usr/share only); DESTDIR
+# is put before every path.
+PREFIX ?= /usr/local
+XSCREENSAVER_CONFIG ?= $(PREFIX)/share/xscreensaver/config
+install: linux
+	install -D -m 755 build/yokai1 "$(DESTDIR)$(PREFIX)/bin/yokai1"
+	install -D -m 644 dist/yokai1.6 "$(DESTDIR)$(PREFIX)/share/man/man6/yokai1.6"
+	install -D -m 644 dist/yokai1.xml "$(DESTDIR)$(XSCREENSAVER_CONFIG)/yokai1.xml"
 
 clean:
 	rm -rf build build-asan build-fuzz build-win32 build-win64
