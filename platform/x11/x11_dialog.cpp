@@ -118,7 +118,10 @@ XftFont* OpenFont(Display* dpy, const DialogFont& font, std::string_view text, F
     }
     FcCharSetDestroy(chars);
     XftFont* opened = XftFontOpenPattern(dpy, match);  // owns the pattern from here on
-    if (opened == nullptr) FcPatternDestroy(match);
+    if (opened == nullptr) {
+        FcPatternDestroy(match);
+        report.Missing(family, "");
+    }
     return opened;
 }
 
@@ -342,8 +345,8 @@ void Release(Dialog& d) {
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 // The dialog opens active, so Enter and space reach its button at once. A window manager is asked to
-// activate it; without one the focus is set directly, which fails harmlessly if the window is not
-// viewable yet.
+// activate it, and the focus is also set directly for when there is none; that fails harmlessly while the
+// window is not yet viewable.
 void TakeFocus(Dialog& d) {
     XEvent e{};
     e.xclient.type = ClientMessage;
