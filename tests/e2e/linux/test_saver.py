@@ -350,6 +350,7 @@ class Dialog(SaverCase):
     def test_missing_fonts_fall_back_with_one_warning(self):
         # A fontconfig of its own that knows one folder: the designed faces are not in it.
         folder = tempfile.mkdtemp(prefix="fonts-", dir=OUT)
+
         def face(family):
             return subprocess.run(["fc-list", family, "file"], capture_output=True, text=True,
                                   check=True).stdout.split(":")[0].strip()
