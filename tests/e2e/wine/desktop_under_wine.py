@@ -46,7 +46,6 @@ WINE = "/usr/lib/wine/wine64"
 X_SCREEN = (1280, 1024)  # room for every desktop size used here
 DESKTOP = (1024, 768)  # the virtual desktop at the start of every case
 STAGE_W, STAGE_H = 640, 480
-STAGE_TITLE = "BackGround"
 PROMPT = 3.0  # seconds an ending may take, Wine's own teardown included
 TICKS = 2000
 
@@ -84,10 +83,6 @@ def metrics():
 
 def set_registry(key, value, data):
     wine_quiet("reg", "add", key, "/v", value, "/t", "REG_SZ", "/d", data, "/f")
-
-
-def windows_named(title):
-    return run("xdotool", "search", "--name", "^" + title + "$", check=False).stdout.split()
 
 
 def screenshot(name, size):
@@ -202,13 +197,19 @@ def tearDownModule():
 
 
 class Saver:
-    """One run of a saver file; killed at the end of the test if it is still there."""
+    """One run of a saver file; killed at the end of the test, or of its `with` block, if still there."""
 
     def __init__(self, test, exe=SAVER, extra=None):
         self.test = test
         self.proc = subprocess.Popen([WINE, exe, "/s"], env=dict(env, **(extra or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         test.addCleanup(self.kill)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.kill()
 
     def kill(self):
         if self.proc.poll() is None:
@@ -254,11 +255,11 @@ class Foreground(unittest.TestCase):
                 if os.path.exists(log):
                     os.remove(log)
                 run("xdotool", "mousemove", "600", "500")
-                saver = Saver(self, exe, {"YOKAI1_LOG": windows_path(log)})
-                saver.wait_foreground()
-                other = subprocess.Popen([WINE, PROBE, "foreground", "3"], env=env, stdout=subprocess.PIPE,
-                                         stderr=subprocess.DEVNULL, text=True)
-                saver.assert_ends("another window took the foreground")
+                with Saver(self, exe, {"YOKAI1_LOG": windows_path(log)}) as saver:
+                    saver.wait_foreground()
+                    other = subprocess.Popen([WINE, PROBE, "foreground", "3"], env=env, stdout=subprocess.PIPE,
+                                             stderr=subprocess.DEVNULL, text=True)
+                    saver.assert_ends("another window took the foreground")
                 self.assertGreater(cursor.opaque_pixels(), 0, "no pointer after the end")
                 self.assertEqual(other.communicate(timeout=30)[0].split(), ["foreground", "1"])
                 if exe == TEST_SAVER:
@@ -305,6 +306,9 @@ class DisplayChange(unittest.TestCase):
 
     def test_stage_follows_the_display_to_its_new_place(self):
         sizes = [DESKTOP, (800, 600), (1280, 1024), (640, 480), DESKTOP]
+        # The pointer stands at the origin, inside every size: a desktop that shrinks away from under it
+        # would move it, and three movements end the saver.
+        run("xdotool", "mousemove", "0", "0")
         saver = Saver(self)
         saver.wait_foreground()
         for i, size in enumerate(sizes):
@@ -312,13 +316,13 @@ class DisplayChange(unittest.TestCase):
                 if i > 0:
                     self.assertEqual(probe("display", *map(str, size)), [["display", "0"]])
                     time.sleep(0.6)  # the next tick presents at the new place
+                self.assertTrue(saver.alive(), "the display change ended the saver")
                 seen = metrics()
                 self.assertEqual(seen["screen"][:2], list(size), "the display did not change")
                 self.assertEqual(seen["saver"], seen["virtual"], "the window does not cover the virtual screen")
                 found = self.assert_stage_placed(size, f"display-{size[0]}x{size[1]}")
                 print(f"\n  {size[0]}x{size[1]}: ticks {sorted({t for t, _, _ in found})[:3]}, alignments "
                       f"{sorted({a for _, _, a in found})}", file=sys.stderr, end="")
-                self.assertTrue(saver.alive(), "the display change ended the saver")
         run("xdotool", "key", "a")
         saver.assert_ends("key after the display changes")
 
@@ -327,14 +331,14 @@ class FailedStart(unittest.TestCase):
     def test_failed_creation_call_ends_at_once_and_the_next_start_runs(self):
         for call in ("RegisterClassExW", "CreateWindowExW", "GetDC", "SetTimer"):
             with self.subTest(call):
-                failed = Saver(self, TEST_SAVER, {"YOKAI1_FAIL": call})
-                failed.assert_ends(f"{call} failed", status=1)
-                self.assertEqual(windows_named(STAGE_TITLE), [])
+                with Saver(self, TEST_SAVER, {"YOKAI1_FAIL": call}) as failed:
+                    failed.assert_ends(f"{call} failed", status=1)
+                self.assertNotIn("saver", metrics(), "a window was left behind")
                 self.assertGreater(cursor.opaque_pixels(), 0, "the pointer stays hidden")
-                after = Saver(self)  # the instance mark went with the failed process
-                after.wait_foreground()
-                run("xdotool", "key", "a")
-                after.assert_ends("key")
+                with Saver(self) as after:  # the instance mark went with the failed process
+                    after.wait_foreground()
+                    run("xdotool", "key", "a")
+                    after.assert_ends("key")
 
 
 class GdiObjects(unittest.TestCase):
