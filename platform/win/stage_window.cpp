@@ -1,8 +1,8 @@
 // The stage window on Windows: a top-level popup over every monitor (input anywhere must reach it), black
 // class brush and no paint handler of its own, so whatever the system asks to repaint turns black until the
-// next tick presents. The stage itself keeps to the primary monitor: the window's device context has its
-// origin moved to the primary's top-left and its drawing clipped to that monitor, so the form's
-// screen-sized arithmetic lands there unchanged.
+// next tick presents. The stage itself keeps to the primary monitor: the window's device context, as
+// WindowDC hands it out, has its origin on the primary's top-left and its drawing clipped to that monitor,
+// so the form's screen-sized arithmetic lands there unchanged.
 #include <windowsx.h>
 
 #include <vector>
@@ -21,6 +21,7 @@ constexpr UINT kIntervalMs = 150;
 Form* g_form = nullptr;  // set once the form has loaded; the handlers below only run after that
 HWND g_window = nullptr;
 HDC g_windowDC = nullptr;
+stage::Rect g_primary;  // the primary monitor in window coordinates
 long g_ticks = 0;
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
@@ -41,21 +42,18 @@ stage::Desktop MeasureDesktop() {
     return stage::MeasureDesktop(monitors);
 }
 
-// Puts the window over the whole desktop as it is now and points the stage's drawing at the primary.
-// Called on load and on every display change; the whole window is then repainted black.
+// Puts the window over the whole desktop as it is now and notes where the primary is in it. Called on
+// load and on every display change; the whole window is then repainted black.
 void Cover(HWND window) {
     const stage::Desktop desktop = MeasureDesktop();
     const stage::Rect& w = desktop.window;
     SetWindowPos(window, HWND_TOPMOST, w.left, w.top, w.Width(), w.Height(), SWP_NOACTIVATE);
-    const stage::Rect& p = desktop.primary;
-    SetViewportOrgEx(g_windowDC, p.left, p.top, nullptr);
-    SelectClipRgn(g_windowDC, nullptr);
-    IntersectClipRect(g_windowDC, 0, 0, p.Width(), p.Height());  // logical, so on the primary
+    g_primary = desktop.primary;
     InvalidateRect(window, nullptr, TRUE);
 }
 
-// The background is erased by hand: the window's own context is moved and clipped to the primary, and
-// a repaint must reach every monitor.
+// The background is erased by hand: the window's own context may still be moved and clipped to the
+// primary, and a repaint must reach every monitor.
 void EraseAll(HWND window, HDC dc) {
     const int saved = SaveDC(dc);
     SetViewportOrgEx(dc, 0, 0, nullptr);
@@ -186,6 +184,12 @@ void ShowStageModal(Form& form) {
     g_form = nullptr;
 }
 
-HDC WindowDC() { return g_windowDC; }
+// Set on every call rather than once: a repaint of the window's own context may reset its clipping.
+HDC WindowDC() {
+    SetViewportOrgEx(g_windowDC, g_primary.left, g_primary.top, nullptr);
+    SelectClipRgn(g_windowDC, nullptr);
+    IntersectClipRect(g_windowDC, 0, 0, g_primary.Width(), g_primary.Height());  // logical, so on the primary
+    return g_windowDC;
+}
 
 }  // namespace plat

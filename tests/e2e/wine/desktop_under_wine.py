@@ -199,9 +199,9 @@ def tearDownModule():
 class Saver:
     """One run of a saver file; killed at the end of the test, or of its `with` block, if still there."""
 
-    def __init__(self, test, exe=SAVER, extra=None):
+    def __init__(self, test, exe=SAVER, extra=None, switch="/s"):
         self.test = test
-        self.proc = subprocess.Popen([WINE, exe, "/s"], env=dict(env, **(extra or {})),
+        self.proc = subprocess.Popen([WINE, exe, switch], env=dict(env, **(extra or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         test.addCleanup(self.kill)
 
@@ -363,6 +363,18 @@ class GdiObjects(unittest.TestCase):
             self.assertEqual(objects, load[2], f"{event} {number}")
         self.assertEqual(lines[-1][0], "end", "the exit sequence did not run")
         self.assertEqual(lines[-1][2], 0, "objects left at the end")
+
+    def test_about_dialog_frees_its_fonts_and_brush_before_the_end(self):
+        """Two labels share the default font's handle with the button: freed once, none left."""
+        log = os.path.join(ARGS.out_dir, "dialog.log")
+        if os.path.exists(log):
+            os.remove(log)
+        with Saver(self, TEST_SAVER, {"YOKAI1_LOG": windows_path(log)}, switch="/c") as dialog:
+            shown = suite.wait_for(lambda: metrics().get("foreground") == ["#32770"], 20)
+            self.assertTrue(shown, "the dialog did not take the foreground")
+            run("xdotool", "key", "Return")
+            dialog.assert_ends("Enter")
+        self.assertEqual([line[:3] for line in read_log(log)], [("end", 0, 0)], "objects left at the end")
 
 
 class ShippedFiles(unittest.TestCase):
