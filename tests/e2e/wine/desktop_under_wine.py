@@ -42,14 +42,14 @@ BUILD = os.path.join(ARGS.source_dir or ".", "build-win64")
 SAVER = os.path.join(BUILD, "妖怪1.SCR")
 TEST_SAVER = os.path.join(BUILD, "yokai1-test.SCR")  # the same program with the test hooks
 PROBE = ARGS.probe
-WINE = "/usr/lib/wine/wine64"
+WINE = suite.WINE
 X_SCREEN = (1280, 1024)  # room for every desktop size used here
 DESKTOP = (1024, 768)  # the virtual desktop at the start of every case
 STAGE_W, STAGE_H = 640, 480
 PROMPT = 3.0  # seconds an ending may take, Wine's own teardown included
 TICKS = 2000
 
-env = dict(os.environ)
+env = suite.env  # one environment, so that the suite's Wine helpers run in this session
 xvfb = None
 server = None
 holder = None
@@ -60,12 +60,6 @@ shots = None
 def run(*args, timeout=60, check=True, extra=None):
     return subprocess.run(args, env=dict(env, **(extra or {})), timeout=timeout, check=check,
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-
-
-def wine_quiet(*args, timeout=60):
-    # Wine's own services outlive the command and would hold a pipe open: no pipes here.
-    subprocess.run([WINE, *args], env=env, timeout=timeout, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
 
 
 def probe(*args):
@@ -79,10 +73,6 @@ def metrics():
     for words in probe("metrics"):
         found[words[0]] = words[1:] if words[0] == "foreground" else [int(w) for w in words[1:5]]
     return found
-
-
-def set_registry(key, value, data):
-    wine_quiet("reg", "add", key, "/v", value, "/t", "REG_SZ", "/d", data, "/f")
 
 
 def screenshot(name, size):
@@ -147,25 +137,17 @@ def start_session():
     global xvfb, server, holder, prefix, shots, cursor
     shots = os.path.join(ARGS.out_dir, "shots")
     os.makedirs(shots, exist_ok=True)
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % X_SCREEN,
-                             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = pipe.readline().strip()
-    if not display:
-        raise RuntimeError("Xvfb did not start")
+    xvfb, display = suite.start_xvfb(*X_SCREEN)
     prefix = tempfile.mkdtemp(prefix="yokai1-desktop.")
     env.update(DISPLAY=f":{display}", WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
     server = start_server()
-    wine_quiet("wineboot", "-i", timeout=180)
-    set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
-    set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
+    suite.wine("wineboot", "-i", timeout=180)
+    suite.set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
+    suite.set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
     # Every program in one virtual desktop, whose size ChangeDisplaySettings changes as a real display's.
-    set_registry(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
-    set_registry(r"HKCU\Software\Wine\Explorer\Desktops", "Default", "%dx%d" % DESKTOP)
+    suite.set_registry(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
+    suite.set_registry(r"HKCU\Software\Wine\Explorer\Desktops", "Default", "%dx%d" % DESKTOP)
     # The desktop that the first start made is the X screen itself; a new server makes the next desktop
     # by the settings above.
     run("/usr/lib/wine/wineserver", "-k", check=False)
@@ -177,7 +159,7 @@ def start_session():
                               stderr=subprocess.DEVNULL)
     if not suite.wait_for(lambda: metrics().get("screen") == list(DESKTOP), 30):
         raise RuntimeError(f"no virtual desktop of {DESKTOP}: {metrics()}")
-    wine_quiet(SAVER, "warm-up")
+    suite.wine(SAVER, "warm-up")
     cursor = XCursor(env["DISPLAY"])
 
 
