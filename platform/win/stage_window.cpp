@@ -2,7 +2,8 @@
 // class brush and no paint handler of its own, so whatever the system asks to repaint turns black until the
 // next tick presents. The stage itself keeps to the primary monitor: the window's device context, as
 // WindowDC hands it out, has its origin on the primary's top-left and its drawing clipped to that monitor,
-// so the form's screen-sized arithmetic lands there unchanged.
+// so the form's screen-sized arithmetic lands there unchanged. Nothing is ever drawn on the other monitors
+// but the black of a repaint, so a whole-window clear that reaches the primary's edges leaves them black.
 #include <windowsx.h>
 
 #include <vector>
@@ -19,7 +20,6 @@ constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kIntervalMs = 150;
 
 Form* g_form = nullptr;  // set once the form has loaded; the handlers below only run after that
-HWND g_window = nullptr;
 HDC g_windowDC = nullptr;
 stage::Rect g_primary;  // the primary monitor in window coordinates
 long g_ticks = 0;
@@ -99,13 +99,14 @@ LRESULT CALLBACK StageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                                   static_cast<float>(GET_Y_LPARAM(lParam)));
                 return 0;
             // Another window took the foreground (a prompt, a notification, another program): keys would
-            // now go to it unseen behind the saver, so the saver ends as a key would end it.
+            // now go to it unseen behind the saver, so the saver ends as a key would end it. Being
+            // activated goes on to DefWindowProc, which gives the window the keyboard focus.
             case WM_ACTIVATE:
                 if (LOWORD(wParam) == WA_INACTIVE) g_form->CloseRequest();
-                return 0;
+                break;
             case WM_ACTIVATEAPP:
                 if (!wParam) g_form->CloseRequest();
-                return 0;
+                break;
             case WM_DISPLAYCHANGE:
                 Cover(window);
                 g_form->DisplayChange();
@@ -159,22 +160,23 @@ void ShowStageModal(Form& form) {
     if (testbuild::Fails("RegisterClassExW") || !RegisterClassExW(&wc)) CannotStart();
 
     // Made hidden at the primary's size; Cover then spreads it over every monitor.
-    g_window = testbuild::Fails("CreateWindowExW")
-                   ? nullptr
-                   : CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, wc.lpszClassName, L"BackGround", WS_POPUP,
-                                     0, 0, ScreenWidth(), ScreenHeight(), nullptr, nullptr, instance, nullptr);
-    if (!g_window) CannotStart();
-    g_windowDC = testbuild::Fails("GetDC") ? nullptr : GetDC(g_window);
+    HWND window = testbuild::Fails("CreateWindowExW")
+                      ? nullptr
+                      : CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, wc.lpszClassName, L"BackGround",
+                                        WS_POPUP, 0, 0, ScreenWidth(), ScreenHeight(), nullptr, nullptr, instance,
+                                        nullptr);
+    if (!window) CannotStart();
+    g_windowDC = testbuild::Fails("GetDC") ? nullptr : GetDC(window);
     if (!g_windowDC) CannotStart();
-    if (testbuild::Fails("SetTimer") || !SetTimer(g_window, kTimer1, testbuild::TickMs(kIntervalMs), nullptr))
+    if (testbuild::Fails("SetTimer") || !SetTimer(window, kTimer1, testbuild::TickMs(kIntervalMs), nullptr))
         CannotStart();
-    Cover(g_window);
+    Cover(window);
 
     form.Load();  // before the window is visible; the timer's first tick only comes through the loop below
     testbuild::Log("load", 0);
     g_form = &form;
-    ShowWindow(g_window, SW_SHOW);
-    SetForegroundWindow(g_window);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
