@@ -56,3 +56,17 @@ target_link_libraries(yokai1 PRIVATE yk_core)
 # GCC 12 for mingw-w64 warns of a memcpy overlap inside std::string's own code (a known false positive
 # of -Wrestrict); it is not ours to fix and would bury real warnings.
 target_compile_options(yk_core PRIVATE -Wno-restrict)
+
+# The test build: the same program with the hooks of platform/win/test_build.h compiled in (a creation
+# call failed on request, a shorter timer, counted GDI objects). Only the Wine tests run it; it is never
+# shipped, and the 64-bit one is the one they run.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  get_target_property(yokai_core_sources yk_core SOURCES)
+  get_target_property(yokai_win_sources yokai1 SOURCES)
+  add_executable(yokai1-test WIN32 ${yokai_core_sources} ${yokai_win_sources})
+  set_target_properties(yokai1-test PROPERTIES SUFFIX ".SCR")
+  target_compile_definitions(yokai1-test PRIVATE YOKAI_TEST_BUILD)
+  target_include_directories(yokai1-test PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(yokai1-test PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${YOKAI_WARNINGS} -municode -Wno-restrict>)
+  target_link_options(yokai1-test PRIVATE -municode -static -static-libgcc -static-libstdc++)
+endif()

@@ -13,7 +13,20 @@ void Library::LoadForm(Form form, HDC displayDC) {
         if (!decoded.ok) continue;
         image[id] = plat::CreatePictureBitmap(displayDC, info.width, info.height, decoded.picture.pixels.data());
         source[id] = CreateCompatibleDC(displayDC);
-        SelectObject(source[id], image[id]);
+        blank[id] = SelectObject(source[id], image[id]);
+    }
+}
+
+void Library::Release() {
+    for (PicId id = 0; id < kPictureCount; ++id) {
+        if (source[id] != nullptr) {
+            SelectObject(source[id], blank[id]);
+            DeleteDC(source[id]);
+        }
+        if (image[id] != nullptr) DeleteObject(image[id]);
+        source[id] = nullptr;
+        image[id] = nullptr;
+        blank[id] = nullptr;
     }
 }
 

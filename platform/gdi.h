@@ -10,6 +10,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include "platform/win/test_build.h"
 #else
 #include "platform/soft/softgdi.h"
 #endif

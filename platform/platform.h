@@ -22,6 +22,8 @@ struct Form {
     virtual void MouseMove(float /*x*/, float /*y*/) {}
     // A close that comes by other means than the handlers above (window manager, system, signal).
     virtual void CloseRequest() {}
+    // The screen's size or arrangement changed while the window is shown.
+    virtual void DisplayChange() {}
 };
 
 // True when another copy of the saver runs. The first caller holds the mark until the process ends.

@@ -54,7 +54,7 @@ void BgForm::Load() {
     displayDC = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     stageDC = CreateCompatibleDC(displayDC);
     stageBitmap = CreateCompatibleBitmap(displayDC, kStageWidth, kStageHeight);
-    SelectObject(stageDC, stageBitmap);
+    stageBlank = SelectObject(stageDC, stageBitmap);
     for (pictures::Form form :
          {pictures::Form::mekurabe, pictures::Form::aoboze, pictures::Form::rokuroku, pictures::Form::logo})
         pictures.LoadForm(form, displayDC);
@@ -86,8 +86,24 @@ void BgForm::Timer() {
     scene.frameNo = static_cast<std::int16_t>(scene.frameNo + 1);
 }
 
-void BgForm::ExitSequence() {
+// Every GDI object the saver made is freed before it ends, all of them and in order: a context first gets
+// back the object it came with, then goes, then what was selected in it. Leaving some to the process's
+// end and freeing others would leave no rule to check a leak against; with all freed, what stays
+// behind after the end is a leak.
+void BgForm::ReleaseStage() {
+    SelectObject(stageDC, stageBlank);
     DeleteDC(stageDC);
+    DeleteObject(stageBitmap);
+    pictures.Release();
+    DeleteDC(displayDC);
+    stageDC = displayDC = nullptr;
+    stageBitmap = nullptr;
+    stageBlank = nullptr;
+    canvas = {};
+}
+
+void BgForm::ExitSequence() {
+    ReleaseStage();
     ShowMouseCursor();
     plat::EndProgram();
 }
@@ -97,6 +113,12 @@ void BgForm::KeyDown() { ExitSequence(); }
 void BgForm::MouseDown() { ExitSequence(); }
 // Nothing else will ever draw; bring the pointer back and end as the user's own signals do.
 void BgForm::CloseRequest() { ExitSequence(); }
+
+// The screen changed size: the next tick presents the stage by the new size; nothing is drawn now.
+void BgForm::DisplayChange() {
+    screenWidth = plat::ScreenWidth();
+    screenHeight = plat::ScreenHeight();
+}
 
 void BgForm::MouseMove(float x, float y) {
     if (x != lastX || y != lastY) ++moveCount;

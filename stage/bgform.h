@@ -35,6 +35,7 @@ struct BgForm final : plat::Form, timeline::Window {
     HDC displayDC = nullptr;
     HDC stageDC = nullptr;
     HBITMAP stageBitmap = nullptr;
+    HGDIOBJ stageBlank = nullptr;  // the bitmap the stage context came with, put back before it goes
     timeline::SceneState scene;  // sceneNo, frameNo, anchorX, anchorY
     std::int16_t alignment = 0;  // per tick; kept after it only so that tools can report it
     std::int16_t lastX = 0, lastY = 0, moveCount = 0;
@@ -48,9 +49,11 @@ struct BgForm final : plat::Form, timeline::Window {
     void MouseDown() override;
     void MouseMove(float x, float y) override;
     void CloseRequest() override;
+    void DisplayChange() override;
 
     void ClearBlack(std::int16_t flag) override;
     [[noreturn]] void ExitSequence();
+    void ReleaseStage();
 };
 
 }  // namespace stage

@@ -18,8 +18,10 @@ struct Dialog {
     HBRUSH background = nullptr;
     HWND labels[4] = {};
     HFONT fonts[4] = {};
-    HFONT defaultFont = nullptr;
+    HFONT defaultFont = nullptr;  // also in `fonts` for every label that has no face of its own
+    HICON icons[2] = {};
     HWND button = nullptr;
+    void (Form::*ending)() = nullptr;  // the handler that the dialog's end calls, once it is gone
 };
 Dialog g_dialog;
 
@@ -40,9 +42,10 @@ HFONT MakeFont(const DialogFont& font, const Scale& scale) {
     if (font.face.empty()) return g_dialog.defaultFont;
     const std::wstring face = win::Widen(font.face);
     const int height = -static_cast<int>(std::lround(font.points * scale.perInchY / 72.0));  // character height
-    return CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    HFONT made = CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        static_cast<DWORD>(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    return made ? made : g_dialog.defaultFont;
 }
 
 SIZE MeasureText(HWND control, HFONT font, const std::wstring& text) {
@@ -103,11 +106,13 @@ void Build(HWND dialog) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     SetWindowTextW(dialog, win::Widen(design.caption).c_str());
     const auto icon = [&](int metricX, int metricY) {
-        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(YK_IDI_PROGRAM), IMAGE_ICON,
-                                                   GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0));
+        return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(YK_IDI_PROGRAM), IMAGE_ICON,
+                                             GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0));
     };
-    SendMessageW(dialog, WM_SETICON, ICON_BIG, icon(SM_CXICON, SM_CYICON));
-    SendMessageW(dialog, WM_SETICON, ICON_SMALL, icon(SM_CXSMICON, SM_CYSMICON));
+    g_dialog.icons[0] = icon(SM_CXICON, SM_CYICON);
+    g_dialog.icons[1] = icon(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_dialog.icons[0]));
+    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_dialog.icons[1]));
 
     Scale scale;
     HDC screen = GetDC(nullptr);
@@ -159,6 +164,30 @@ void DrawButton(const DRAWITEMSTRUCT& item) {
     }
 }
 
+// The form's handler ends the program, so it runs once the dialog is gone and its objects are freed.
+void End(HWND dialog, void (Form::*handler)()) {
+    g_dialog.ending = handler;
+    EndDialog(dialog, 0);
+}
+
+// The same rule as the stage's (all freed, in order): called once the dialog and its controls are
+// destroyed, so nothing holds these any more. A label without a face of its own shares the default
+// font's handle, which is freed once, after the labels' own.
+void ReleaseDialog() {
+    for (HFONT& font : g_dialog.fonts) {
+        if (font != nullptr && font != g_dialog.defaultFont) DeleteObject(font);
+        font = nullptr;
+    }
+    if (g_dialog.defaultFont != nullptr) DeleteObject(g_dialog.defaultFont);
+    g_dialog.defaultFont = nullptr;
+    for (HICON& icon : g_dialog.icons) {
+        if (icon != nullptr) DestroyIcon(icon);
+        icon = nullptr;
+    }
+    if (g_dialog.background != nullptr) DeleteObject(g_dialog.background);
+    g_dialog.background = nullptr;
+}
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
@@ -186,17 +215,13 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case WM_COMMAND:
             // Enter (the default button), space on the button and a click all come as IDOK. Escape
             // (IDCANCEL) does nothing: the form has no cancel button.
-            if (LOWORD(wParam) == IDOK) {
-                g_dialog.form->Click();
-                EndDialog(dialog, IDOK);
-            }
+            if (LOWORD(wParam) == IDOK) End(dialog, &Form::Click);
             return TRUE;
         case WM_CLOSE:
-            g_dialog.form->CloseRequest();
-            EndDialog(dialog, IDCANCEL);
+            End(dialog, &Form::CloseRequest);
             return TRUE;
         case WM_ENDSESSION:
-            if (wParam) g_dialog.form->CloseRequest();
+            if (wParam) End(dialog, &Form::CloseRequest);
             return TRUE;
         default:
             return FALSE;
@@ -216,8 +241,13 @@ void ShowDialogModal(const DialogDesign& design, Form& form) {
     header.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;  // a resizable top-level window's defaults
     header.dwExtendedStyle = WS_EX_APPWINDOW;
     std::memcpy(buffer, &header, sizeof header);  // followed by menu 0, class 0, title "" (zeros)
-    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(buffer), nullptr,
-                            DialogProc, 0);
+    const INT_PTR shown = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                                  reinterpret_cast<const DLGTEMPLATE*>(buffer), nullptr,
+                                                  DialogProc, 0);
+    ReleaseDialog();
+    if (shown == -1) ExitProcess(1);  // no dialog could be made: end rather than linger unseen
+    if (g_dialog.ending == nullptr) EndProgram();
+    (form.*g_dialog.ending)();
 }
 
 }  // namespace plat

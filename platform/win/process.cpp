@@ -33,7 +33,7 @@ const std::string& ArgumentText() {
 }
 
 // A named mutex in this session: the first copy creates it and never closes it, so the system releases
-// it only when that copy's process ends, however it ends.
+// it only when that copy's process ends, however it ends (a failed start included).
 bool PrevInstance() {
     static const bool previous = [] {
         CreateMutexW(nullptr, FALSE, L"yokai1.screensaver.instance");
@@ -42,7 +42,10 @@ bool PrevInstance() {
     return previous;
 }
 
-void EndProgram() { ExitProcess(0); }
+void EndProgram() {
+    testbuild::Log("end", 0);
+    ExitProcess(0);
+}
 
 int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }

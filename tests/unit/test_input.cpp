@@ -49,6 +49,21 @@ TEST_F(InputTest, ClickKeyAndButtonEachEndWithThePointerShown) {
     }
 }
 
+// The exit frees every GDI object that the load made (the stage, the display context, all 70 pictures),
+// each context with its first bitmap back in it first: the software GDI, like the system's, refuses to
+// delete a bitmap still selected, so a wrong order leaves objects behind.
+TEST_F(InputTest, ExitFreesEveryObjectTheLoadMade) {
+    stage::BgForm f;
+    const int before = softgdi::LiveObjects();
+    plat::ShowStageModal(f);
+    for (int tick = 0; tick < 20; ++tick) f.Timer();
+    EXPECT_GT(softgdi::LiveObjects(), before + 70);
+    HBITMAP stageBitmap = f.stageBitmap;
+    EXPECT_TRUE(Ends([&] { f.KeyDown(); }));
+    EXPECT_EQ(softgdi::LiveObjects(), before);
+    EXPECT_EQ(DeleteObject(stageBitmap), FALSE) << "the stage bitmap is already gone";
+}
+
 struct MoveCase {
     const char* what;
     std::vector<std::pair<float, float>> moves;

@@ -87,6 +87,26 @@ TEST_F(StageWindow, SmallScreenShowsTheMiddleOfTheStage) {
             ASSERT_EQ(softgdi::Pixel(screen, x, y), softgdi::Pixel(stageBitmap, 64 + x, 48 + y)) << x << "," << y;
 }
 
+// A display change re-measures the screen; the next tick presents by the new size and nothing moves
+// before it.
+TEST_F(StageWindow, DisplayChangeMovesTheStageFromTheNextTick) {
+    Load(1024, 768);
+    for (int i = 0; i < 100; ++i) form.Timer();  // scene 3: centred
+    ASSERT_EQ(form.alignment, 1);
+    const std::int16_t frame = form.scene.frameNo;
+    plat::headless::Configure(800, 600);
+    form.DisplayChange();
+    EXPECT_EQ(form.screenWidth, 800);
+    EXPECT_EQ(form.screenHeight, 600);
+    EXPECT_EQ(form.scene.frameNo, frame) << "no tick of its own";
+    form.Timer();
+    HBITMAP stageBitmap = softgdi::SelectedBitmap(form.stageDC);
+    HBITMAP shown = plat::headless::ScreenImage();
+    for (int y = 0; y < 480; y += 37)
+        for (int x = 0; x < 640; x += 41)
+            ASSERT_EQ(softgdi::Pixel(shown, 80 + x, 60 + y), softgdi::Pixel(stageBitmap, x, y)) << x << "," << y;
+}
+
 TEST_F(StageWindow, ClearBlackTouchesOnlyWhatItIsAskedTo) {
     Load(800, 600);
     form.Timer();

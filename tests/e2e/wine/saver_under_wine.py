@@ -97,20 +97,27 @@ def setUpModule():
         raise
 
 
-def start_session():
-    global xvfb, server, prefix, shots
-    shots = os.path.join(OUT_DIR, "shots")
-    os.makedirs(shots, exist_ok=True)
+def start_xvfb(width, height):
+    """A private X screen; returns the server's process and its display number."""
     # Xvfb picks a free display number itself and writes it to the pipe once it listens.
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                                "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
         display = pipe.readline().strip()
     if not display:
+        process.kill()
         raise RuntimeError("Xvfb did not start")
+    return process, display
+
+
+def start_session():
+    global xvfb, server, prefix, shots
+    shots = os.path.join(OUT_DIR, "shots")
+    os.makedirs(shots, exist_ok=True)
+    xvfb, display = start_xvfb(SCREEN_W, SCREEN_H)
     prefix = tempfile.mkdtemp(prefix="yokai1-wine.")
     env.update(DISPLAY=f":{display}", WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
