@@ -49,9 +49,9 @@ asan: deps-test
 	  -DYOKAI_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 
-# The Linux tree once more with Clang, for its warnings: the saver, the tool and the benchmarks.
+# The Linux tree once more with Clang, for its warnings (built, not run).
 clang: deps-test
-	CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Debug -DYOKAI_TESTS=OFF -DYOKAI_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Debug -DYOKAI_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build build-clang -j $(JOBS)
 
 fuzz: deps-test
