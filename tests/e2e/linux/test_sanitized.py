@@ -20,11 +20,7 @@ REPORTS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "r
 
 class Sanitized(unittest.TestCase):
     def setUp(self):
-        missing = xsession.tools_missing()
-        if missing:
-            raise unittest.SkipTest("not installed: " + ", ".join(missing))
-        if xsession.holder_of_instance_mark():
-            raise AssertionError("another yokai1 of this user is running; it would turn this one away")
+        xsession.check_can_start()
         self.x = xsession.Xvfb(800, 600)
         self.addCleanup(self.x.close)
         self.x.xdotool("mousemove", 0, 0)
