@@ -1,6 +1,8 @@
 #include "tools/image_files.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -106,9 +108,15 @@ void GifWriter::AddFrame(const std::uint32_t* pixels) {
 }
 
 bool GifWriter::Write(const std::string& path) const {
+    // Opened here rather than by giflib, which would make the file readable by its owner alone.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) return false;
+    GifFileType* gif = EGifOpenFileHandle(fd, &error);
+    if (!gif) {
+        close(fd);
+        return false;
+    }
     EGifSetGifVersion(gif, true);
 
     ColorMapObject* map = GifMakeMapObject(256, nullptr);
