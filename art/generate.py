@@ -227,6 +227,7 @@ def contact_sheet(pics, path):
     for x, y, name, im in places:
         sheet.paste(im, (x, y + 14))
         d.text((x, y), name, fill=(255, 255, 160), font=font)
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)  # build/ may not exist yet
     sheet.save(path)
 
 

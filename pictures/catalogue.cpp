@@ -18,24 +18,24 @@ static_assert([] {
            pic::eye2(1) == Find(Form::mekurabe, "eye2", 1);
 }());
 
-std::string Name(PicId id) {
-    if (!Valid(id)) return "?";
+namespace {
+// FORM, the separator, CONTROL, then the index between `open` and `close` when the picture has one.
+std::string Spell(PicId id, char separator, std::string_view open, std::string_view close) {
     const PictureInfo& p = kCatalogue[id];
     std::string s(FormName(p.form));
-    s += '.';
+    s += separator;
     s += p.control;
-    if (p.index != kNoIndex) s += "(" + std::to_string(p.index) + ")";
+    if (p.index != kNoIndex) {
+        s += open;
+        s += std::to_string(p.index);
+        s += close;
+    }
     return s;
 }
+}  // namespace
 
-std::string StoredPath(PicId id) {
-    if (!Valid(id)) return {};
-    const PictureInfo& p = kCatalogue[id];
-    std::string s(FormName(p.form));
-    s += '/';
-    s += p.control;
-    if (p.index != kNoIndex) s += "-" + std::to_string(p.index);
-    return s + ".bmp";
-}
+std::string Name(PicId id) { return Valid(id) ? Spell(id, '.', "(", ")") : "?"; }
+
+std::string StoredPath(PicId id) { return Valid(id) ? Spell(id, '/', "-", "") + ".bmp" : std::string(); }
 
 }  // namespace pictures

@@ -17,9 +17,6 @@ const std::array<std::uint32_t, kPaletteEntries>& SharedPalette() {
 namespace {
 
 std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
 
 DecodeResult Fail(const std::string& name, const std::string& fault) {
     DecodeResult r;
@@ -34,20 +31,20 @@ DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int heigh
         return Fail(name, "no sensible size to decode to (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     if (file.size() < std::size_t(kPixelDataOffset)) return Fail(name, "truncated header or colour table");
     if (file[0] != 'B' || file[1] != 'M') return Fail(name, "not a BMP file (no \"BM\" signature)");
-    if (U32(file, 2) != file.size()) return Fail(name, "file size field does not match the data");
-    if (U32(file, 6) != 0) return Fail(name, "reserved file header fields are not zero");
-    if (U32(file, 10) != std::uint32_t(kPixelDataOffset)) return Fail(name, "unexpected pixel data offset");
-    if (U32(file, 14) != std::uint32_t(kInfoHeaderSize)) return Fail(name, "not a BITMAPINFOHEADER");
-    const auto w = static_cast<std::int32_t>(U32(file, 18));
-    const auto h = static_cast<std::int32_t>(U32(file, 22));
+    if (ReadU32(file, 2) != file.size()) return Fail(name, "file size field does not match the data");
+    if (ReadU32(file, 6) != 0) return Fail(name, "reserved file header fields are not zero");
+    if (ReadU32(file, 10) != std::uint32_t(kPixelDataOffset)) return Fail(name, "unexpected pixel data offset");
+    if (ReadU32(file, 14) != std::uint32_t(kInfoHeaderSize)) return Fail(name, "not a BITMAPINFOHEADER");
+    const auto w = static_cast<std::int32_t>(ReadU32(file, 18));
+    const auto h = static_cast<std::int32_t>(ReadU32(file, 22));
     if (h <= 0) return Fail(name, "not a bottom-up bitmap");
     if (w != width || h != height)
         return Fail(name, "size " + std::to_string(w) + "x" + std::to_string(h) + " differs from the catalogue's " +
                               std::to_string(width) + "x" + std::to_string(height));
     if (U16(file, 26) != 1 || U16(file, 28) != 8) return Fail(name, "not an 8-bit palette bitmap");
-    if (U32(file, 30) != 1) return Fail(name, "not RLE8-compressed");
-    if (U32(file, 34) != file.size() - kPixelDataOffset) return Fail(name, "image size field does not match the data");
-    if (U32(file, 46) != std::uint32_t(kPaletteEntries)) return Fail(name, "colour table is not 256 entries");
+    if (ReadU32(file, 30) != 1) return Fail(name, "not RLE8-compressed");
+    if (ReadU32(file, 34) != file.size() - kPixelDataOffset) return Fail(name, "image size field does not match the data");
+    if (ReadU32(file, 46) != std::uint32_t(kPaletteEntries)) return Fail(name, "colour table is not 256 entries");
     const auto& palette = SharedPalette();
     for (int i = 0; i < kPaletteEntries; ++i) {
         const std::size_t at = kFileHeaderSize + kInfoHeaderSize + 4 * std::size_t(i);

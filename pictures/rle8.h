@@ -17,6 +17,11 @@ inline constexpr int kPixelDataOffset = kFileHeaderSize + kInfoHeaderSize + 4 * 
 inline constexpr int kGreyLevels = 18;
 inline constexpr int kMaxSide = 4096;  // far above any picture; keeps a bad size from asking for gigabytes
 
+// The little-endian 32-bit number at `at` of a file's bytes; the caller checks that four bytes are there.
+constexpr std::uint32_t ReadU32(std::span<const std::uint8_t> b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
 // The shared colour table as 0x00RRGGBB: a 16-step ramp from black to white, then two mid greys;
 // the rest of the 256 entries is black and never used.
 const std::array<std::uint32_t, kPaletteEntries>& SharedPalette();

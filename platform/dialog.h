@@ -17,7 +17,6 @@ struct DialogFont {
 };
 
 struct DialogLabel {
-    std::string_view name;
     std::string_view text;
     std::uint32_t rgb;  // 0xRRGGBB
     int left, top, width, height;  // twips, from the client area's top-left corner
@@ -27,7 +26,6 @@ struct DialogLabel {
 };
 
 struct DialogButton {
-    std::string_view name;
     std::string_view text;
     int left, top, width, height;  // twips
 };

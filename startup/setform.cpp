@@ -1,6 +1,7 @@
 #include "startup/setform.h"
 
 #include "stage/bgform.h"
+#include "yokai1_version.h"
 
 namespace startup {
 
@@ -14,12 +15,12 @@ constexpr plat::DialogDesign kSetform{
     1140, 3900, 4545, 2985,
     0x000000, 0xFFFFFF,
     {{
-        {"Label1", "妖怪絵巻", 0xFFFFFF, 1320, 360, 1995, 495, kTitleFont, true, false},
-        {"Label2", "スクリーンセーバー", 0x8080FF, 1080, 1080, 2580, 270, kSubtitleFont, true, false},
-        {"Label3", "yokai1 project - free to share", 0x0000FF, 600, 1800, 3390, 270, kDefaultFont, true, true},
-        {"Label4", "Version 1.1", 0xFFFFFF, 1680, 1440, 1335, 255, kDefaultFont, false, true},
+        /* Label1 */ {"妖怪絵巻", 0xFFFFFF, 1320, 360, 1995, 495, kTitleFont, true, false},
+        /* Label2 */ {"スクリーンセーバー", 0x8080FF, 1080, 1080, 2580, 270, kSubtitleFont, true, false},
+        /* Label3 */ {"yokai1 project - free to share", 0x0000FF, 600, 1800, 3390, 270, kDefaultFont, true, true},
+        /* Label4 */ {"Version " YOKAI_VERSION, 0xFFFFFF, 1680, 1440, 1335, 255, kDefaultFont, false, true},
     }},
-    {"Command1", "OK", 1800, 2280, 975, 495},
+    /* Command1 */ {"OK", 1800, 2280, 975, 495},
 };
 }  // namespace
 

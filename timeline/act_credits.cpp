@@ -25,7 +25,7 @@ void Scene20(Tick& t) {
     if (f > 30 && f < 50) {
         OpaqueDraw(t.canvas, pic::brand, kBrandX, 660 - 6 * f, 362, 29);
         OpaqueDraw(t.canvas, pic::url, kUrlX, 689 - 6 * f, 372, 18);
-    } else if (f > 39) {
+    } else if (f >= 50) {
         OpaqueDraw(t.canvas, pic::brand, kBrandX, 360, 362, 29);
         OpaqueDraw(t.canvas, pic::url, kUrlX, 389, 372, 18);
     }

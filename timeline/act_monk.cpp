@@ -73,7 +73,7 @@ void Scene13(Tick& t) {
     const int h = 2 * (t.f % 2);
     Base(t);
     TiltedFace(t, 91);
-    // The two hats differ in size: the width comes from the picture, the height from its mask.
+    // Width from the picture and height from its mask, which is the same size; the two hats differ.
     MaskedDraw(t.canvas, pic::hat(h), pic::hat(h + 1), 51, 245, InnerSize(pic::hat(h)).w, InnerSize(pic::hat(h + 1)).h);
     Strip(t, 10 * t.f - 84);
     if (t.f == 6) EndScene(t, 14);

@@ -1,10 +1,13 @@
 #include "tools/image_files.h"
 
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
-#include <unordered_map>
 
 namespace tools {
 
@@ -26,65 +29,6 @@ bool Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
-}
-
-void Le16(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-// GIF's variable-width LZW, 8-bit codes in, sub-blocks out.
-void Lzw(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& indexes) {
-    constexpr int kMinBits = 8, kClear = 256, kEnd = 257;
-    out.push_back(kMinBits);
-    std::vector<std::uint8_t> packed;
-    std::uint32_t bitBuffer = 0;
-    int bitCount = 0, codeBits = kMinBits + 1, next = kEnd + 1;
-    auto emit = [&](int code) {
-        bitBuffer |= static_cast<std::uint32_t>(code) << bitCount;
-        bitCount += codeBits;
-        while (bitCount >= 8) {
-            packed.push_back(static_cast<std::uint8_t>(bitBuffer & 0xFF));
-            bitBuffer >>= 8;
-            bitCount -= 8;
-        }
-    };
-    std::unordered_map<std::uint32_t, int> table;
-    emit(kClear);
-    int prefix = -1;
-    for (std::uint8_t c : indexes) {
-        if (prefix < 0) {
-            prefix = c;
-            continue;
-        }
-        const std::uint32_t key = (static_cast<std::uint32_t>(prefix) << 8) | c;
-        auto it = table.find(key);
-        if (it != table.end()) {
-            prefix = it->second;
-            continue;
-        }
-        emit(prefix);
-        if (next < 4096) {
-            if (next == (1 << codeBits)) ++codeBits;  // the decoder widens as this code is made
-            table[key] = next++;
-        } else {
-            emit(kClear);
-            table.clear();
-            codeBits = kMinBits + 1;
-            next = kEnd + 1;
-        }
-        prefix = c;
-    }
-    if (prefix >= 0) emit(prefix);
-    emit(kEnd);
-    if (bitCount > 0) packed.push_back(static_cast<std::uint8_t>(bitBuffer & 0xFF));
-    for (std::size_t at = 0; at < packed.size(); at += 255) {
-        const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
-        out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(at),
-                   packed.begin() + static_cast<std::ptrdiff_t>(at + n));
-    }
-    out.push_back(0);
 }
 
 }  // namespace
@@ -142,9 +86,9 @@ void GifWriter::AddFrame(const std::uint32_t* pixels) {
     for (std::size_t i = 0; i < indexes.size(); ++i) indexes[i] = Index(pixels[i]);
 
     // Only the rectangle that changed since the last frame is stored; the rest stays on screen.
-    int left = 0, top = 0, right = width_, bottom = height_;
-    if (!first_) {
-        left = width_, top = height_, right = 0, bottom = 0;
+    Frame frame{0, 0, width_, height_, {}};
+    if (!previous_.empty()) {
+        int left = width_, top = height_, right = 0, bottom = 0;
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x)
                 if (indexes[std::size_t(y) * width_ + x] != previous_[std::size_t(y) * width_ + x]) {
@@ -152,37 +96,63 @@ void GifWriter::AddFrame(const std::uint32_t* pixels) {
                     top = std::min(top, y), bottom = std::max(bottom, y + 1);
                 }
         if (right <= left) left = 0, top = 0, right = 1, bottom = 1;
+        frame = {left, top, right - left, bottom - top, {}};
     }
-    first_ = false;
-
-    body_.insert(body_.end(), {0x21, 0xF9, 4, 0x04});  // graphic control: keep the frame, delay
-    Le16(body_, delayCs_);
-    body_.insert(body_.end(), {0, 0});
-    body_.push_back(0x2C);
-    Le16(body_, left), Le16(body_, top), Le16(body_, right - left), Le16(body_, bottom - top);
-    body_.push_back(0);
-    std::vector<std::uint8_t> part;
-    part.reserve(std::size_t(right - left) * (bottom - top));
-    for (int y = top; y < bottom; ++y)
-        part.insert(part.end(), indexes.begin() + std::ptrdiff_t(y) * width_ + left,
-                    indexes.begin() + std::ptrdiff_t(y) * width_ + right);
-    Lzw(body_, part);
+    frame.indexes.reserve(std::size_t(frame.width) * frame.height);
+    for (int y = frame.top; y < frame.top + frame.height; ++y) {
+        const auto row = indexes.begin() + std::ptrdiff_t(y) * width_ + frame.left;
+        frame.indexes.insert(frame.indexes.end(), row, row + frame.width);
+    }
+    frames_.push_back(std::move(frame));
     previous_ = std::move(indexes);
 }
 
 bool GifWriter::Write(const std::string& path) const {
-    std::vector<std::uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
-    Le16(out, width_);
-    Le16(out, height_);
-    out.insert(out.end(), {0xF7, 0, 0});  // global table of 256 colours
-    for (int i = 0; i < 256; ++i) {
-        const std::uint32_t c = i < int(colours_.size()) ? colours_[std::size_t(i)] : 0;
-        out.insert(out.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+    // Opened here rather than by giflib, which would make the file readable by its owner alone.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    int error = 0;
+    GifFileType* gif = EGifOpenFileHandle(fd, &error);
+    if (!gif) {
+        close(fd);
+        return false;
     }
-    out.insert(out.end(), {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
-    out.insert(out.end(), body_.begin(), body_.end());
-    out.push_back(0x3B);
-    return Save(path, out);
+    EGifSetGifVersion(gif, true);
+
+    ColorMapObject* map = GifMakeMapObject(256, nullptr);
+    bool ok = map != nullptr;
+    if (ok) {
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t c = i < int(colours_.size()) ? colours_[std::size_t(i)] : 0;
+            map->Colors[i] = {GifByteType(c >> 16), GifByteType(c >> 8), GifByteType(c)};
+        }
+        ok = EGifPutScreenDesc(gif, width_, height_, 8, 0, map) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+
+    // Loop for ever.
+    GifByteType app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    GifByteType loop[] = {1, 0, 0};
+    ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof app, app) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;  // keep the frame under the next one
+    control.DelayTime = delayCs_;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType controlBytes[4];
+    const auto controlSize = static_cast<int>(EGifGCBToExtension(&control, controlBytes));
+
+    for (const Frame& f : frames_) {
+        ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, controlSize, controlBytes) == GIF_OK &&
+             EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, false, nullptr) == GIF_OK;
+        for (int y = 0; ok && y < f.height; ++y) {
+            auto* row = const_cast<GifPixelType*>(f.indexes.data() + std::size_t(y) * f.width);
+            ok = EGifPutLine(gif, row, f.width) == GIF_OK;
+        }
+    }
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
 }  // namespace tools

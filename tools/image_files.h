@@ -1,4 +1,4 @@
-// PNG and animated GIF writers for the preview tool: 0x00RRGGBB pixels, rows top-down.
+// PNG and animated GIF writers (zlib and giflib) for the preview tool: 0x00RRGGBB pixels, rows top-down.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,12 @@ private:
     std::uint8_t Index(std::uint32_t pixel);
     int width_, height_, delayCs_;
     std::vector<std::uint32_t> colours_;
+    struct Frame {
+        int left, top, width, height;
+        std::vector<std::uint8_t> indexes;  // rows of the changed rectangle
+    };
+    std::vector<Frame> frames_;
     std::vector<std::uint8_t> previous_;
-    std::vector<std::uint8_t> body_;
-    bool first_ = true;
 };
 
 }  // namespace tools

@@ -69,8 +69,4 @@ void ShowDialogModal(const DialogDesign& design, Form& form) {
     form.Load();
 }
 
-HBITMAP CreatePictureBitmap(HDC, int width, int height, const std::uint32_t* pixels) {
-    return softgdi::CreateBitmapFrom(width, height, pixels);
-}
-
 }  // namespace plat

@@ -44,8 +44,4 @@ bool PrevInstance() {
     return previous;
 }
 
-HBITMAP CreatePictureBitmap(HDC, int width, int height, const std::uint32_t* pixels) {
-    return softgdi::CreateBitmapFrom(width, height, pixels);
-}
-
 }  // namespace plat

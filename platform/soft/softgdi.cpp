@@ -1,5 +1,7 @@
 #include "platform/soft/softgdi.h"
 
+#include "platform/platform.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -231,3 +233,8 @@ void SetCursorHook(void (*hook)(int)) { g_cursorHook = hook; }
 int LiveObjects() { return static_cast<int>(Live().size()); }
 
 }  // namespace softgdi
+
+// Every program on the software GDI (the Linux saver, the headless one) makes its pictures here.
+HBITMAP plat::CreatePictureBitmap(HDC, int width, int height, const std::uint32_t* pixels) {
+    return softgdi::CreateBitmapFrom(width, height, pixels);
+}

@@ -2,6 +2,7 @@
 // size, and the pictures carried as resources.
 #include <cstring>
 
+#include "pictures/catalogue.h"
 #include "platform/platform.h"
 #include "platform/win/resource_ids.h"
 #include "platform/win/text.h"
@@ -64,7 +65,7 @@ HBITMAP CreatePictureBitmap(HDC model, int width, int height, const std::uint32_
 }
 
 std::span<const std::uint8_t> AssetBytes(int slot) {
-    if (slot < 0 || slot >= 70) return {};
+    if (!pictures::Valid(slot)) return {};
     HMODULE self = GetModuleHandleW(nullptr);
     HRSRC found = FindResourceW(self, MAKEINTRESOURCEW(YK_IDR_PICTURE_BASE + slot),
                                  MAKEINTRESOURCEW(10) /* RT_RCDATA */);

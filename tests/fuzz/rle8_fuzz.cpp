@@ -11,10 +11,6 @@
 
 namespace {
 
-std::uint32_t U32(const std::uint8_t* b) {
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
-}
-
 void Check(bool holds) {
     if (!holds) std::abort();
 }
@@ -24,7 +20,9 @@ void Check(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     int width = 0, height = 0;
     if (size >= 26) {
-        const auto w = static_cast<std::int32_t>(U32(data + 18)), h = static_cast<std::int32_t>(U32(data + 22));
+        const std::span<const std::uint8_t> file(data, size);
+        const auto w = static_cast<std::int32_t>(pictures::ReadU32(file, 18));
+        const auto h = static_cast<std::int32_t>(pictures::ReadU32(file, 22));
         if (w > 0 && w <= 1024 && h > 0 && h <= 1024) {
             width = w;
             height = h;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +49,21 @@ TEST_F(Assets, EveryPictureDecodesToItsCatalogueSize) {
         if (!Ok(id)) continue;
         EXPECT_EQ(Pic(id).width, kCatalogue[id].width) << Name(id);
         EXPECT_EQ(Pic(id).height, kCatalogue[id].height) << Name(id);
+    }
+}
+
+// Each slot carries the very file its catalogue row names: two pictures of one size swapped between the
+// table and the embedded files would pass every size check.
+TEST_F(Assets, EachSlotCarriesTheFileItsRowNames) {
+    for (PicId id = 0; id < kPictureCount; ++id) {
+        const std::string path = std::string(YOKAI_ASSETS_DIR) + "/" + StoredPath(id);
+        std::ifstream file(path, std::ios::binary);
+        ASSERT_TRUE(file) << path;
+        const std::vector<char> stored{std::istreambuf_iterator<char>(file), {}};
+        const auto carried = plat::AssetBytes(id);
+        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), stored.begin(), stored.end(),
+                               [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
+            << Name(id) << " is not " << path;
     }
 }
 

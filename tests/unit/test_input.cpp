@@ -37,7 +37,9 @@ TEST_F(InputTest, ClickKeyAndButtonEachEndWithThePointerShown) {
     const std::vector<std::pair<const char*, void (stage::BgForm::*)()>> events = {
         {"Click", &stage::BgForm::Click}, {"KeyDown", &stage::BgForm::KeyDown}, {"MouseDown", &stage::BgForm::MouseDown},
         {"CloseRequest", &stage::BgForm::CloseRequest}};
-    for (const auto& [name, handler] : events) {
+    for (const auto& event : events) {
+        const char* name = event.first;
+        const auto handler = event.second;  // a plain name: Clang 14 cannot capture a structured binding
         stage::BgForm f;
         softgdi::ResetCursorCount(0);
         plat::ShowStageModal(f);

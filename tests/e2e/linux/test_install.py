@@ -19,8 +19,8 @@ BUILT = os.path.join(REPO, "build", "yokai1")
 
 
 def make_install(destdir, *settings):
-    # The saver is built already; "-o linux" keeps make from running the build again from inside a test.
-    return subprocess.run(["make", "-s", "-C", REPO, "-o", "linux", "install", f"DESTDIR={destdir}", *settings],
+    # The saver is built already; "-o saver" keeps make from running the build again from inside a test.
+    return subprocess.run(["make", "-s", "-C", REPO, "-o", "saver", "install", f"DESTDIR={destdir}", *settings],
                           capture_output=True, text=True, timeout=60)
 
 

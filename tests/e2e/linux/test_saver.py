@@ -45,11 +45,7 @@ class SaverCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        missing = xsession.tools_missing()
-        if missing:
-            raise unittest.SkipTest("not installed: " + ", ".join(missing))
-        if xsession.holder_of_instance_mark():
-            raise AssertionError("another yokai1 of this user is running; it would turn away every start here")
+        xsession.check_can_start()
         cls.x = xsession.Xvfb(*cls.size)
 
     @classmethod

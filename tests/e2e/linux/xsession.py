@@ -10,6 +10,7 @@ import shutil
 import signal
 import subprocess
 import time
+import unittest
 
 from PIL import ImageGrab
 
@@ -344,3 +345,12 @@ def holder_of_instance_mark():
 
 def tools_missing():
     return [t for t in ("Xvfb", "xdotool", "xprop") if shutil.which(t) is None]
+
+
+def check_can_start():
+    """Skips without the X tools; fails while another yokai1 of this user would turn every start away."""
+    missing = tools_missing()
+    if missing:
+        raise unittest.SkipTest("not installed: " + ", ".join(missing))
+    if holder_of_instance_mark():
+        raise AssertionError("another yokai1 of this user is running; it would turn away every start here")

@@ -45,10 +45,10 @@ VERSION_STRINGS = {
 
 
 def picture_list():
-    with open(os.path.join(SOURCE_DIR, "cmake", "assets.cmake"), encoding="utf-8") as f:
-        text = f.read()
-    body = re.search(r"set\(YOKAI_PICTURES(.*?)\)", text, re.S).group(1)
-    return body.split()
+    """The stored files in slot order, from the one picture table."""
+    sys.path.insert(0, os.path.join(SOURCE_DIR, "art"))
+    import catalogue
+    return [e.path for e in catalogue.CATALOGUE]
 
 
 def assets_dir(build):
