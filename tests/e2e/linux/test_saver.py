@@ -1,4 +1,4 @@
-"""The Linux saver as a person meets it: the real SDL2 program on a private X server (Xvfb), driven with
+"""The Linux saver as a person meets it: the real program on a private X server (Xvfb), driven with
 xdotool and signals, its screen read back and compared with what the headless build renders.
 
 Run one class per X server:  YOKAI1=build/yokai1 YOKAI_FRAMES=build/yokai-frames \
@@ -47,8 +47,6 @@ class SaverCase(unittest.TestCase):
         missing = xsession.tools_missing()
         if missing:
             raise unittest.SkipTest("not installed: " + ", ".join(missing))
-        if xsession.holder_of_instance_mark():
-            raise AssertionError("another yokai1 of this user is running; it would turn away every start here")
         cls.x = xsession.Xvfb(*cls.size)
 
     @classmethod

@@ -1,6 +1,6 @@
 """A private X server (Xvfb) for one test, and what the tests need to see of it through Xlib and XFixes.
 
-Xlib is reached through ctypes so that nothing beyond the X libraries that SDL2 itself pulls in is needed.
+Xlib is reached through ctypes so that nothing beyond the X libraries the saver itself uses is needed.
 """
 import ctypes
 import ctypes.util
@@ -9,6 +9,7 @@ import select
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 from PIL import ImageGrab
@@ -121,7 +122,9 @@ class Xvfb:
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
+        # A runtime directory of its own: the saver's instance lock lives there, apart from every other run.
+        self.runtime = tempfile.mkdtemp(prefix="yokai-rt-")
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.dpy = _x11.XOpenDisplay(self.display.encode())
         if not self.dpy:
@@ -141,6 +144,7 @@ class Xvfb:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -293,16 +297,6 @@ class Program:
             self.proc.kill()
             self.proc.wait()
         self.proc.stderr.close()
-
-
-def holder_of_instance_mark():
-    """True when some yokai1 holds the per-user instance mark, which would turn away the program under test."""
-    name = "@yokai1-screensaver-%d" % os.getuid()
-    try:
-        with open("/proc/net/unix") as f:
-            return any(line.split()[-1] == name for line in f if line.strip().endswith(name))
-    except OSError:
-        return False
 
 
 def tools_missing():
