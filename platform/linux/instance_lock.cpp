@@ -40,7 +40,7 @@ bool Private(const std::string& dir) {
 std::string LockDirectory(const char* preferred, const char* tmp) {
     if (preferred != nullptr && preferred[0] == '/') {
         if (Private(preferred)) return preferred;
-        std::fprintf(stderr, "yokai1: %s is not a private directory of this user; using a folder under /tmp\n",
+        std::fprintf(stderr, "yokai1: %s is not a private directory of this user; using one of its own\n",
                      preferred);
     }
     const std::string base = (tmp != nullptr && tmp[0] == '/') ? tmp : "/tmp";
