@@ -1,6 +1,8 @@
 #include "platform/x11/x11_present.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +14,11 @@ void Presenter::Attach(Display* display, Window window, int depth) {
     window_ = window;
     depth_ = depth;
     opaque_ = depth == 32 ? 0xFF000000u : 0u;
+    // Pixels go out as the server keeps them.
+    const std::uint32_t probe = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &probe, 1);
+    swap_ = (first == 1) != (ImageByteOrder(display) == LSBFirst);
     XGCValues values{};
     values.graphics_exposures = False;
     gc_ = XCreateGC(display, window, GCGraphicsExposures, &values);
@@ -127,13 +134,25 @@ void Presenter::PutShadow(Box part) {
         const std::uint32_t* in = shadow_.data() + std::size_t(row) * shadowWidth_;
         std::uint32_t* out = scratch_.data() + std::size_t(j) * r.width;
         for (int i = 0; i < r.width; ++i) out[i] = in[columns_[i]] | opaque_;
+        if (swap_)
+            for (int i = 0; i < r.width; ++i) out[i] = __builtin_bswap32(out[i]);
+    }
+    // One request, so the server never shows half a frame: Xlib would cut an image of more than 256 KiB
+    // into several.
+    xcb_connection_t* xcb = XGetXCBConnection(display_);
+    const std::size_t bytes = scratch_.size() * sizeof(std::uint32_t);
+    if (bytes + 64 <= std::size_t(xcb_get_maximum_request_length(xcb)) * 4) {
+        xcb_put_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, XGContextFromGC(gc_), std::uint16_t(r.width),
+                      std::uint16_t(r.height), std::int16_t(r.x), std::int16_t(r.y), 0, std::uint8_t(depth_),
+                      std::uint32_t(bytes), reinterpret_cast<const std::uint8_t*>(scratch_.data()));
+        return;
     }
     XImage image{};
     image.width = r.width;
     image.height = r.height;
     image.format = ZPixmap;
     image.data = reinterpret_cast<char*>(scratch_.data());
-    image.byte_order = LSBFirst;  // our pixels sit in memory as the host keeps them
+    image.byte_order = ImageByteOrder(display_);
     image.bitmap_unit = 32;
     image.bitmap_bit_order = LSBFirst;
     image.bitmap_pad = 32;
@@ -143,12 +162,6 @@ void Presenter::PutShadow(Box part) {
     image.red_mask = 0xFF0000;
     image.green_mask = 0x00FF00;
     image.blue_mask = 0x0000FF;
-    {
-        const std::uint32_t probe = 1;
-        unsigned char first;
-        std::memcpy(&first, &probe, 1);
-        if (first == 0) image.byte_order = image.bitmap_bit_order = MSBFirst;
-    }
     XInitImage(&image);
     XPutImage(display_, window_, gc_, &image, 0, 0, r.x, r.y, unsigned(r.width), unsigned(r.height));
 }

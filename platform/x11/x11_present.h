@@ -45,6 +45,7 @@ private:
     GC gc_ = nullptr;
     int depth_ = 24;
     std::uint32_t opaque_ = 0;  // alpha bits for a 32-bit window
+    bool swap_ = false;         // the server keeps its pixels in the other byte order
     Placement place_;
     int programWidth_ = 0, programHeight_ = 0;
 

@@ -242,7 +242,11 @@ void x11::DrawInto(std::uint32_t window) { g_given = window; }
 
 int ScreenWidth() {
     Ensure();
-    const int w = g_presenter.Where().logicalWidth;
+    int w = g_presenter.Where().logicalWidth;
+    // On a screen 640 or 641 wide every alignment puts the stage at x = 0, so its place would not tell the
+    // alignment when a preview pane grows. Told 642, the program's places still say it; the presenter
+    // turns them into the places on the real width, so the pane shows the same pixels.
+    if (!g_own && (w == 640 || w == 641)) w = 642;
     g_presenter.ProgramSeesWidth(w);
     return w;
 }

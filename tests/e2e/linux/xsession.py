@@ -16,6 +16,7 @@ from PIL import ImageGrab
 
 _x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 _xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+_xss = ctypes.CDLL(ctypes.util.find_library("Xss") or "libXss.so.1")
 
 _Window = ctypes.c_ulong
 _Atom = ctypes.c_ulong
@@ -74,6 +75,15 @@ _x11.XChangeWindowAttributes.argtypes = [ctypes.c_void_p, _Window, ctypes.c_ulon
 _x11.XMapRaised.argtypes = [ctypes.c_void_p, _Window]
 _x11.XDestroyWindow.argtypes = [ctypes.c_void_p, _Window]
 _x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(_WindowAttributes)]
+
+
+class _ScreenSaverInfo(ctypes.Structure):
+    _fields_ = [("window", _Window), ("state", ctypes.c_int), ("kind", ctypes.c_int),
+                ("til_or_since", ctypes.c_ulong), ("idle", ctypes.c_ulong), ("eventMask", ctypes.c_ulong)]
+
+
+_xss.XScreenSaverAllocInfo.restype = ctypes.POINTER(_ScreenSaverInfo)
+_xss.XScreenSaverQueryInfo.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(_ScreenSaverInfo)]
 _xfixes.XFixesQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
 _xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
 _xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
@@ -154,6 +164,36 @@ class Xvfb:
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True, timeout=10)
+
+    def run(self, *args, **kwargs):
+        """A tool on this display (xrandr, xprop, ...); its output as text."""
+        return subprocess.run(list(map(str, args)), env=self.env, check=True, timeout=20, capture_output=True,
+                              text=True, **kwargs).stdout
+
+    def idle_ms(self):
+        """The server's idle time: milliseconds since the last user input, as screen savers and lockers read it."""
+        info = _xss.XScreenSaverAllocInfo()
+        _xss.XScreenSaverQueryInfo(self.dpy, self.root, info)
+        idle = info.contents.idle
+        _x11.XFree(info)
+        return idle
+
+    def make_window(self, x, y, width, height, colour=0x808080):
+        """A plain mapped top-level window of another program, e.g. a settings dialog's preview pane."""
+        w = _x11.XCreateSimpleWindow(self.dpy, self.root, x, y, width, height, 0, 0, colour)
+        _x11.XMapRaised(self.dpy, w)
+        _x11.XSync(self.dpy, 0)
+        return w
+
+    def destroy_window(self, window):
+        _x11.XDestroyWindow(self.dpy, window)
+        _x11.XSync(self.dpy, 0)
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window."""
+        attrs = _WindowAttributes()
+        _x11.XGetWindowAttributes(self.dpy, window, ctypes.byref(attrs))
+        return attrs.x, attrs.y, attrs.width, attrs.height
 
     def screenshot(self):
         return ImageGrab.grab(xdisplay=self.display).convert("RGB")
@@ -257,10 +297,17 @@ class Xvfb:
 class Program:
     """One run of the saver on a given X server; killed at the end of the test if it is still there."""
 
-    def __init__(self, xvfb, exe, *args):
+    def __init__(self, xvfb, exe, *args, env=None):
+        """`env` changes the display's environment: a value of None removes the variable."""
         self.xvfb = xvfb
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([exe, *args], env=xvfb.env, stdout=subprocess.DEVNULL,
+        environment = dict(xvfb.env)
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
+        self.proc = subprocess.Popen([exe, *args], env=environment, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, preexec_fn=_die_with_parent)
 
     def running(self):
@@ -291,6 +338,13 @@ class Program:
     def errors(self):
         """What it wrote to its error output (read once it has ended)."""
         return self.proc.stderr.read().decode(errors="replace") if self.proc.poll() is not None else ""
+
+    def stop(self):
+        """Ends it with SIGTERM, as a session or xscreensaver does; its error output."""
+        if self.running():
+            self.proc.terminate()
+            self.wait(5)
+        return self.errors()
 
     def kill(self):
         if self.running():
