@@ -61,6 +61,7 @@ preview: linux
 
 bench: linux
 	./build/bench/yokai_bench
+	YOKAI1=build/yokai1 $(PY) bench/x11_cost.py
 
 clean:
 	rm -rf build build-asan build-fuzz build-win32 build-win64

@@ -676,5 +676,115 @@ class DesktopScale(SaverCase):
             self.end_all()
 
 
+def processes_on(display):
+    """(pid, program path) of every process whose environment names this display (or a screen of it)."""
+    found = []
+    names = (f"DISPLAY={display}".encode(), f"DISPLAY={display}.0".encode())
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                env = f.read().split(b"\0")
+            if any(name in env for name in names):
+                found.append((int(pid), os.readlink(f"/proc/{pid}/exe")))
+        except OSError:
+            pass
+    return found
+
+
+class XScreenSaverModule(SaverCase):
+    """xscreensaver (Debian's) runs the saver as one of its modules, full screen with a window manager and
+    a session bus around it. xscreensaver runs no module as root, so as root it runs as nobody."""
+
+    size = (1024, 768)
+    MINUTES = 2.2
+
+    def setUp(self):
+        super().setUp()
+        if shutil.which("xscreensaver") is None or shutil.which("xscreensaver-command") is None:
+            self.skipTest("xscreensaver is not installed")
+        self.user = {}
+        if os.geteuid() == 0:
+            self.user = {"user": 65534, "group": 65534, "extra_groups": []}
+        self.home = tempfile.mkdtemp(prefix="yokai-xss-")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.saver = os.path.join(self.home, "yokai1")
+        shutil.copy(YOKAI1, self.saver)
+        with open(os.path.join(self.home, ".xscreensaver"), "w") as f:
+            f.write("mode: one\nselected: 0\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
+                    f"timeout: 0:30:00\ncycle: 0:30:00\nprograms: {self.saver} /s \\n\n")
+        if self.user:
+            for path in (self.home, runtime, self.saver, os.path.join(self.home, ".xscreensaver")):
+                os.chown(path, 65534, 65534)
+        self.env = dict(self.x.env, HOME=self.home, XDG_RUNTIME_DIR=runtime)
+        self.env.pop("XSCREENSAVER_WINDOW", None)
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             capture_output=True, text=True, check=True, timeout=10, env=self.env,
+                             **self.user).stdout.split()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        self.addCleanup(self.kill_quietly, int(bus[1]))
+        if shutil.which("evilwm"):
+            wm = subprocess.Popen(["evilwm"], env=self.x.env, stderr=subprocess.DEVNULL)
+            self.addCleanup(wm.kill)
+
+    @staticmethod
+    def kill_quietly(pid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+    def command(self, *args):
+        return subprocess.run(["xscreensaver-command", *args], env=self.env, capture_output=True, text=True,
+                              timeout=10, **self.user)
+
+    def saver_pids(self):
+        return [pid for pid, exe in processes_on(self.x.display) if exe == self.saver]
+
+    def test_activated_it_runs_full_screen_for_minutes_and_a_key_ends_it(self):
+        frames = HeadlessFrames(*self.size, count=420)  # one whole loop: every screen it can show
+        log = open(os.path.join(OUT, "xscreensaver.txt"), "w")
+        self.addCleanup(log.close)
+        daemon = subprocess.Popen(["xscreensaver", "-no-splash", "-verbose"], env=self.env, stdout=log, stderr=log,
+                                  preexec_fn=xsession._die_with_parent, **self.user)
+        self.addCleanup(daemon.kill)
+        deadline = time.monotonic() + 10
+        while self.command("-time").returncode != 0:
+            self.assertLess(time.monotonic(), deadline, "xscreensaver did not come up")
+            time.sleep(0.2)
+        self.assertEqual(self.command("-activate").returncode, 0)
+
+        deadline = time.monotonic() + 10
+        while not self.saver_pids():
+            self.assertLess(time.monotonic(), deadline, "xscreensaver did not start the module")
+            time.sleep(0.1)
+        pids = self.saver_pids()
+        started = time.monotonic()
+        seen = set()
+        while time.monotonic() - started < self.MINUTES * 60:
+            time.sleep(4)
+            shot = self.x.screenshot()
+            if not frames.ticks(shot):
+                self.fail(f"the screen ({save(shot, 'xscreensaver-unmatched.png')}) is no frame of the loop "
+                          f"after {time.monotonic() - started:.0f} s")
+            seen.add(HeadlessFrames.key(shot))
+            self.assertEqual(self.saver_pids(), pids, "the same module still runs")
+        save(shot, "xscreensaver.png")
+        self.assertGreater(len(seen), 10, "the animation moved on")
+
+        self.x.xdotool("key", "a")
+        deadline = time.monotonic() + 5
+        while self.saver_pids():
+            self.assertLess(time.monotonic(), deadline, "the module still runs after a key")
+            time.sleep(0.1)
+        self.command("-exit")
+        self.assertIsNotNone(xsession.Program.wait(type("P", (), {"proc": daemon})(), 10), "xscreensaver ended")
+        time.sleep(0.5)
+        lingering = [(pid, exe) for pid, exe in processes_on(self.x.display)
+                     if exe.endswith(("/yokai1", "xscreensaver", "xscreensaver-gfx", "xscreensaver-systemd"))]
+        self.assertEqual(lingering, [], "nothing lingers")
+
+
 if __name__ == "__main__":
     unittest.main()
