@@ -42,7 +42,6 @@ def measure(name, command, width, height, results):
     with xsession.Xvfb(width, height) as x:
         runtime = tempfile.mkdtemp(prefix="yokai-bench-")
         env = dict(x.env, XDG_RUNTIME_DIR=runtime)
-        server_before = cpu_seconds(x.proc.pid)
         started = time.monotonic()
         proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         black = None
@@ -50,7 +49,9 @@ def measure(name, command, width, height, results):
             if x.mapped_windows() or name == "slidescreen":
                 black = time.monotonic() - started
             else:
-                time.sleep(0.001)
+                time.sleep(0.002)
+        # From the black screen on: the watch above costs the server too.
+        server_before = cpu_seconds(x.proc.pid)
         switches_before = int(status(proc.pid)["voluntary_ctxt_switches"])
         switches_from = time.monotonic()
         time.sleep(max(0.0, SECONDS - (time.monotonic() - started)))

@@ -173,7 +173,7 @@ void MakeOwnWindow() {
     a.border_pixel = 0;
     a.override_redirect = True;
     a.event_mask = KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | ExposureMask;
-    a.cursor = softgdi::CursorCount() < 0 ? g_blank : None;  // hidden before it is ever seen
+    a.cursor = g_blank;  // hidden before it is ever seen
     g_window = XCreateWindow(g_display, g_root, cover.x, cover.y, unsigned(cover.width), unsigned(cover.height), 0,
                              CopyFromParent, InputOutput, CopyFromParent,
                              CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
@@ -277,10 +277,14 @@ void ShowStageModal(Form& form) {
     sigprocmask(SIG_BLOCK, &blocked, &open);
     for (int s : {SIGTERM, SIGINT, SIGHUP}) sigdelset(&open, s);
 
-    softgdi::SetCursorHook(ApplyCursor);
-    form.Load();
+    // The black cover goes up first, with the pointer already hidden on it (the load hides it too), so the
+    // screen is black while the pictures are made; the first frame follows one beat after the load.
     if (g_own) MakeOwnWindow();
     WatchScreen();
+    XFlush(g_display);
+    softgdi::SetCursorHook(ApplyCursor);
+    form.Load();
+    ApplyCursor(softgdi::CursorCount());
 
     // A steady 150 ms beat; a late tick draws the next frame and the beat restarts from it, so nothing is
     // ever caught up in a burst.
