@@ -779,7 +779,7 @@ class XScreenSaverModule(SaverCase):
             self.assertLess(time.monotonic(), deadline, "the module still runs after a key")
             time.sleep(0.1)
         self.command("-exit")
-        self.assertIsNotNone(xsession.Program.wait(type("P", (), {"proc": daemon})(), 10), "xscreensaver ended")
+        daemon.wait(10)  # xscreensaver ended (a timeout here fails the test)
         time.sleep(0.5)
         lingering = [(pid, exe) for pid, exe in processes_on(self.x.display)
                      if exe.endswith(("/yokai1", "xscreensaver", "xscreensaver-gfx", "xscreensaver-systemd"))]
