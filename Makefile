@@ -95,8 +95,9 @@ preview: deps-tools
 
 bench: deps-bench
 	$(CONFIGURE) -DYOKAI_TOOLS=ON -DYOKAI_BENCH=ON
-	cmake --build build -j $(JOBS) --target yokai_bench
+	cmake --build build -j $(JOBS) --target yokai_bench yokai1
 	./build/bench/yokai_bench
+	YOKAI1=build/yokai1 $(PY) bench/x11_cost.py
 
 # make install  the saver to PREFIX/bin, its man page to PREFIX/share/man/man6 and its description for
 # xscreensaver's settings to XSCREENSAVER_CONFIG (which xscreensaver reads from /usr/share only); DESTDIR

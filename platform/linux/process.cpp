@@ -1,13 +1,11 @@
 // The process on Linux: the previous-instance mark, the argument text and the immediate end.
 #include "platform/linux/process.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "platform/linux/instance_lock.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -15,6 +13,8 @@ namespace plat {
 namespace {
 std::string g_arguments;
 }
+
+void linux_process::SetArgumentText(std::string text) { g_arguments = std::move(text); }
 
 void linux_process::SetArguments(int argc, char** argv) {
     g_arguments.clear();
@@ -26,22 +26,18 @@ void linux_process::SetArguments(int argc, char** argv) {
 
 const std::string& ArgumentText() { return g_arguments; }
 
-// A per-user name in the abstract socket namespace: no file is written, and the kernel frees the name
-// the moment the holder ends, however it ends.
+// One lock file per user and display, in a directory no other user can enter.
 bool PrevInstance() {
     static const bool previous = [] {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const std::string name = "yokai1-screensaver-" + std::to_string(getuid());
-        std::memcpy(addr.sun_path + 1, name.data(), name.size());  // leading NUL: abstract namespace
-        const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) return false;  // held until we end
-        close(fd);
-        return true;
+        const char* display = std::getenv("DISPLAY");
+        const std::string dir = linux_process::LockDirectory(std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"));
+        if (dir.empty()) return false;
+        const std::string path = dir + "/" + linux_process::LockFileName(display != nullptr ? display : "");
+        return linux_process::TakeLock(path) == linux_process::LockResult::heldByAnother;
     }();
     return previous;
 }
+
+[[noreturn]] void EndProgram() { std::_Exit(0); }
 
 }  // namespace plat

@@ -84,6 +84,14 @@ HDC CreateCompatibleDC(HDC model) {
     return dc;
 }
 
+namespace softgdi {
+HDC CreateSurfaceDC(Surface* surface) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    dc->surface = surface;
+    return dc;
+}
+}  // namespace softgdi
+
 HBITMAP CreateCompatibleBitmap(HDC model, int width, int height) {
     if (!IsLive(model) || width <= 0 || height <= 0) return nullptr;
     if (static_cast<long long>(width) * height > (1LL << 28)) return nullptr;
@@ -96,7 +104,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     if (!IsLive(dc) || !IsObject(object)) return nullptr;
     HGDIOBJ previous = nullptr;
     if (object->kind == SoftKind::bitmap) {
-        if (dc->display) return nullptr;
+        if (dc->display || dc->surface != nullptr) return nullptr;
         auto* bm = static_cast<HBITMAP>(object);
         if (bm != &g_stockBitmap && bm->selections > 0 && dc->bitmap != bm) return nullptr;  // one DC at a time
         previous = dc->bitmap;
@@ -120,16 +128,22 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     if (!IsLive(dc)) return FALSE;
     if (g_observer != nullptr) g_observer->OnRectangle(dc, left, top, right, bottom);
     SoftBitmap* bm = Drawable(dc);
-    if (bm == nullptr) return dc->display ? TRUE : FALSE;
+    if (bm == nullptr && dc->surface == nullptr) return dc->display ? TRUE : FALSE;
     long long l = std::min(left, right), r = std::max(left, right);
     long long t = std::min(top, bottom), b = std::max(top, bottom);
     if (r - l < 2 || b - t < 2) return TRUE;  // nothing inside the exclusive bounds
+    const auto fill = [&](long long fl, long long ft, long long fr, long long fb, std::uint32_t colour) {
+        if (bm != nullptr)
+            Fill(*bm, fl, ft, fr, fb, colour);
+        else
+            dc->surface->Fill({int(fl), int(ft), int(fr), int(fb)}, colour);
+    };
     // Brush inside, one-pixel pen outline on the edge.
-    if (dc->brush != nullptr) Fill(*bm, l + 1, t + 1, r - 1, b - 1, dc->brush->colour);
-    Fill(*bm, l, t, r, t + 1, dc->pen);
-    Fill(*bm, l, b - 1, r, b, dc->pen);
-    Fill(*bm, l, t, l + 1, b, dc->pen);
-    Fill(*bm, r - 1, t, r, b, dc->pen);
+    if (dc->brush != nullptr) fill(l + 1, t + 1, r - 1, b - 1, dc->brush->colour);
+    fill(l, t, r, t + 1, dc->pen);
+    fill(l, b - 1, r, b, dc->pen);
+    fill(l, t, l + 1, b, dc->pen);
+    fill(r - 1, t, r, b, dc->pen);
     return TRUE;
 }
 
@@ -158,6 +172,15 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     if (g_observer != nullptr) g_observer->OnBitBlt(dst, x, y, w, h, src, sx, sy, rop);
     SoftBitmap* d = Drawable(dst);
     SoftBitmap* s = Drawable(src);
+    if (s != nullptr && dst->surface != nullptr && rop == SRCCOPY && w > 0 && h > 0) {
+        // Only the source is clipped here; the screen clips the rest.
+        const long long l = std::max(0LL, -static_cast<long long>(sx)), t = std::max(0LL, -static_cast<long long>(sy));
+        const long long r = std::min<long long>(w, static_cast<long long>(s->width) - sx);
+        const long long b = std::min<long long>(h, static_cast<long long>(s->height) - sy);
+        if (l < r && t < b)
+            dst->surface->Copy(int(x + l), int(y + t), s, {int(sx + l), int(sy + t), int(sx + r), int(sy + b)});
+        return TRUE;
+    }
     if (d == nullptr || s == nullptr || w <= 0 || h <= 0) return TRUE;
 
     // A pixel is written only where its destination lies on the target and its source inside the source.

@@ -22,6 +22,7 @@ struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
     bool Empty() const { return right <= left || bottom <= top; }
 };
+struct Surface;
 }  // namespace softgdi
 
 // The objects behind the handles. Only softgdi.cpp touches their insides.
@@ -52,6 +53,7 @@ struct SoftDC {
     SoftBrush* brush = nullptr;
     std::uint32_t pen = 0;  // the stock black pen
     bool display = false;   // the display context only serves as a model
+    softgdi::Surface* surface = nullptr;  // a window's context draws on the screen, not on a bitmap
 };
 
 using HGDIOBJ = SoftObject*;
@@ -79,6 +81,18 @@ struct Observer {
     virtual void OnRectangle(HDC dc, int left, int top, int right, int bottom) = 0;
 };
 void SetObserver(Observer* observer);
+
+// Where a window's context draws: the screen behind it keeps the pixels, not the program.
+struct Surface {
+    virtual ~Surface() = default;
+    // Fills [left, right) x [top, bottom), which may reach beyond the window.
+    virtual void Fill(Rect area, std::uint32_t colour) = 0;
+    // Copies `from` (inside `source`) to (x, y) with SRCCOPY; the other raster operations need the screen's
+    // pixels and have no effect here.
+    virtual void Copy(int x, int y, HBITMAP source, Rect from) = 0;
+};
+// A context whose Rectangle and BitBlt go to `surface`; no bitmap can be selected into it.
+HDC CreateSurfaceDC(Surface* surface);
 
 // A bitmap with the given size whose pixels are set from `pixels` (rows top-down, width*height values).
 HBITMAP CreateBitmapFrom(int width, int height, const std::uint32_t* pixels);

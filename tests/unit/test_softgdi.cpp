@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -74,6 +76,42 @@ TEST(SoftGdi, ShowCursorCountsAndReturnsTheNewCount) {
     EXPECT_EQ(ShowCursor(FALSE), -2);
     EXPECT_EQ(ShowCursor(TRUE), -1);
     softgdi::ResetCursorCount(0);
+}
+
+// A window's context hands its drawing to the screen behind it: fills as the rectangle's parts, copies
+// with the source clipped to its bitmap.
+TEST(SoftGdi, ASurfaceContextPassesRectanglesAndCopiesOn) {
+    struct Recorder : softgdi::Surface {
+        std::vector<std::pair<softgdi::Rect, std::uint32_t>> fills;
+        std::vector<std::tuple<int, int, HBITMAP, softgdi::Rect>> copies;
+        void Fill(softgdi::Rect r, std::uint32_t c) override { fills.push_back({r, c}); }
+        void Copy(int x, int y, HBITMAP b, softgdi::Rect from) override { copies.push_back({x, y, b, from}); }
+    } screen;
+    HDC window = softgdi::CreateSurfaceDC(&screen);
+    Surface src(4, 3, 0x123456);
+    EXPECT_EQ(SelectObject(window, src.bitmap), nullptr) << "no bitmap goes into a window's context";
+
+    HBRUSH black = CreateSolidBrush(0);
+    HGDIOBJ old = SelectObject(window, black);
+    Rectangle(window, 0, 0, 800, 600);
+    SelectObject(window, old);
+    DeleteObject(black);
+    ASSERT_EQ(screen.fills.size(), 5u);
+    const softgdi::Rect inside = screen.fills[0].first;
+    EXPECT_EQ(std::tie(inside.left, inside.top, inside.right, inside.bottom), std::make_tuple(1, 1, 799, 599));
+    for (const auto& [r, colour] : screen.fills) EXPECT_EQ(colour, 0u);
+
+    EXPECT_EQ(BitBlt(window, 10, 20, 4, 3, src.dc, 0, 0, SRCCOPY), TRUE);
+    EXPECT_EQ(BitBlt(window, 10, 20, 6, 6, src.dc, -1, 1, SRCCOPY), TRUE);  // source clipped on three sides
+    EXPECT_EQ(BitBlt(window, 0, 0, 4, 3, src.dc, 0, 0, SRCAND), TRUE);     // needs the screen: no effect
+    ASSERT_EQ(screen.copies.size(), 2u);
+    const auto& [x, y, bitmap, whole] = screen.copies[0];
+    EXPECT_EQ(std::tie(x, y, bitmap), std::make_tuple(10, 20, src.bitmap));
+    EXPECT_EQ(std::tie(whole.left, whole.top, whole.right, whole.bottom), std::make_tuple(0, 0, 4, 3));
+    const auto& [cx, cy, cb, part] = screen.copies[1];
+    EXPECT_EQ(std::tie(cx, cy), std::make_tuple(11, 20));
+    EXPECT_EQ(std::tie(part.left, part.top, part.right, part.bottom), std::make_tuple(0, 1, 4, 3));
+    DeleteDC(window);
 }
 
 }  // namespace

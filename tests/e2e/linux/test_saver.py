@@ -1,4 +1,4 @@
-"""The Linux saver as a person meets it: the real SDL2 program on a private X server (Xvfb), driven with
+"""The Linux saver as a person meets it: the real program on a private X server (Xvfb), driven with
 xdotool and signals, its screen read back and compared with what the headless build renders.
 
 Run one class per X server:  YOKAI1=build/yokai1 YOKAI_FRAMES=build/yokai-frames \
@@ -95,7 +95,8 @@ class SaverCase(unittest.TestCase):
 class HeadlessFrames:
     """The screens that the headless build shows after each tick, looked up by their pixels."""
 
-    def __init__(self, width, height, count):
+    def __init__(self, width, height, count, transform=None):
+        """`transform` turns each frame into what the screen shows of it (a scaled one, for example)."""
         folder = tempfile.mkdtemp(prefix="yokai-frames-", dir=OUT)
         subprocess.run([YOKAI_FRAMES, "png", folder, "--screen", f"{width}x{height}", "--count", str(count)],
                        check=True, timeout=120)
@@ -103,7 +104,8 @@ class HeadlessFrames:
         for name in sorted(os.listdir(folder)):
             tick = int(name.split(".")[0])
             with Image.open(os.path.join(folder, name)) as im:
-                self.ticks_of.setdefault(self.key(im), []).append(tick)
+                shown = transform(im.convert("RGB")) if transform else im
+                self.ticks_of.setdefault(self.key(shown), []).append(tick)
         shutil.rmtree(folder)
 
     @staticmethod
@@ -401,6 +403,10 @@ class RejectedSwitches(SaverCase):
     REJECTED = [
         [], [""], ["/p", "1234"], ["/a", "1234"], ["/c:1234"], ["/s "], ["s"], ["-s"], ["/ss"], ["／ｓ"],
         ["/S", "/S"], ["/s", ""], ["/C", "/c"], ["/P"],
+        # Near misses of the two preview command lines.
+        ["/s", "--window-id"], ["/s", "--window-id", "0x"], ["/S", "--window-id", "5"], ["/s", "", "--window-id", "5"],
+        ["/s", "--window-id", "5", ""], ["/s", "--window-id", "abc"], ["/s", "--window-id", "4294967296"],
+        ["/s", "--window-id", "0"], ["/c", "--window-id", "5"], ["/s", "--window-id=5"],
     ]
 
     def test_each_ends_at_once_without_a_window(self):
@@ -460,6 +466,410 @@ class SecondInstance(SaverCase):
         self.assertEqual([win[0] for win in self.x.mapped_windows()], [wid])
         self.x.xdotool("key", "Return")
         self.assertEnds(first, what="the first dialog, by Enter")
+
+
+def matches_some_tick(test, frames, shot, started, name):
+    """Asserts that a screen read back is a headless frame no later than the time elapsed allows."""
+    latest = int((time.monotonic() - started) / TICK) + 2
+    ticks = [t for t in frames.ticks(shot) if t <= latest]
+    if not ticks:
+        test.fail(f"the screen ({save(shot, name)}) is no headless frame up to tick {latest}")
+    return ticks
+
+
+def scaled(image, num, den):
+    """The image as a screen at num/den of its size shows it: each screen pixel takes the pixel under its
+    top-left corner."""
+    px = np.asarray(image)
+    h, w = px.shape[:2]
+    ys = (np.arange(-(-h * num // den)) * den) // num
+    xs = (np.arange(-(-w * num // den)) * den) // num
+    return Image.fromarray(px[ys][:, xs])
+
+
+class DisplaySleeps(SaverCase):
+    def test_idle_time_keeps_growing_and_nothing_asks_the_session_bus_to_inhibit(self):
+        if shutil.which("dbus-daemon") is None or shutil.which("dbus-monitor") is None:
+            self.skipTest("no dbus-daemon")
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             capture_output=True, text=True, check=True, timeout=10).stdout.split()
+        address, bus_pid = bus[0], int(bus[1])
+        self.addCleanup(os.kill, bus_pid, signal.SIGTERM)
+        log = open(os.path.join(OUT, "session-bus.txt"), "w+")
+        self.addCleanup(log.close)
+        monitor = subprocess.Popen(["dbus-monitor", "--address", address], stdout=log, stderr=subprocess.STDOUT)
+        self.addCleanup(monitor.kill)
+        time.sleep(0.5)
+
+        p = self.start("/s", env={"DBUS_SESSION_BUS_ADDRESS": address})
+        p.window()
+        samples = []
+        for _ in range(21):
+            samples.append(self.x.idle_ms())
+            time.sleep(2)
+        self.assertTrue(p.running())
+        self.assertTrue(all(b > a for a, b in zip(samples, samples[1:])), f"idle time sampled: {samples}")
+        self.assertGreater(samples[-1], 38000, f"idle time sampled: {samples}")
+        self.x.xdotool("key", "a")
+        self.assertEnds(p, what="a key")
+        self.assertLess(self.x.idle_ms(), 5000, "the key counted as input: the probe sees input")
+
+        # The monitor sees such a call when one is made.
+        log.flush()
+        log.seek(0)
+        seen_while_running = log.read()
+        subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=org.freedesktop.ScreenSaver",
+                        "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver.Inhibit", "string:probe",
+                        "string:probe"], env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address), timeout=10)
+        time.sleep(0.5)
+        log.seek(0)
+        self.assertIn("Inhibit", log.read(), "the monitor saw the probe's call")
+        self.assertNotIn("Inhibit", seen_while_running)
+        self.assertNotIn("ScreenSaver", seen_while_running)
+
+
+class Monitors(SaverCase):
+    # A 1024x768 monitor on the left, the primary 800x600 one on its right.
+    size = (1824, 768)
+    PRIMARY = (1024, 0, 800, 600)
+
+    def test_every_monitor_black_and_the_stage_on_the_primary(self):
+        self.x.run("xrandr", "--setmonitor", "left", "1024/271x768/203+0+0", "none")
+        self.x.run("xrandr", "--setmonitor", "*right", "800/212x600/159+1024+0", "screen")  # * : primary
+        listed = self.x.run("xrandr", "--listmonitors")
+        self.assertIn("*right", listed)
+        frames = HeadlessFrames(800, 600, count=120)
+
+        started = time.monotonic()
+        p = self.start_saver()
+        self.assertEqual(self.window[1:5], (0, 0) + self.size, "one window over both monitors")
+        self.x.xdotool("mousemove", 300, 300)
+        self.assertFalse(self.x.pointer_visible(), "pointer hidden over the other monitor too")
+        lit = 0
+        for i in range(12):
+            time.sleep(0.5)
+            shot = self.x.screenshot()
+            px = np.asarray(shot)
+            x, y, w, h = self.PRIMARY
+            outside = np.ones(px.shape[:2], bool)
+            outside[y:y + h, x:x + w] = False
+            self.assertFalse(px[outside].any(), f"black outside the primary ({save(shot, 'monitors-unmatched.png')})")
+            matches_some_tick(self, frames, shot.crop((x, y, x + w, y + h)), started, "monitors-primary.png")
+            lit += bool(px.any())
+        save(shot, "monitors.png")
+        self.assertGreater(lit, 6, "the stage shows something")
+        self.assertTrue(p.running())
+
+
+class ScreenChanges(SaverCase):
+    size = (1024, 768)
+
+    def resize(self, w, h):
+        if (w, h) != self.size:
+            mode = f"{w}x{h}_test"
+            if mode not in self.x.run("xrandr"):
+                self.x.run("xrandr", "--newmode", mode, 40, w, w + 40, w + 168, w + 256, h, h + 1, h + 5, h + 28)
+                self.x.run("xrandr", "--addmode", "screen", mode)
+        else:
+            mode = f"{w}x{h}"
+        self.x.run("xrandr", "--output", "screen", "--mode", mode, "--fb", f"{w}x{h}")
+
+    def test_the_cover_and_the_stage_follow_a_smaller_then_larger_screen(self):
+        frames = {size: HeadlessFrames(*size, count=120) for size in ((1024, 768), (800, 600))}
+        started = time.monotonic()
+        p = self.start_saver()
+        for size in ((1024, 768), (800, 600), (1024, 768)):
+            with self.subTest(size):
+                self.resize(*size)
+                time.sleep(0.6)
+                self.assertEqual(self.x.geometry(self.window[0]), (0, 0) + size, "the window follows")
+                for i in range(4):
+                    shot = self.x.screenshot()
+                    self.assertEqual(shot.size, size)
+                    matches_some_tick(self, frames[size], shot, started, f"resized-{size[0]}-unmatched.png")
+                    time.sleep(0.4)
+                save(shot, f"resized-{size[0]}x{size[1]}.png")
+        self.assertTrue(p.running())
+        self.assertFalse(self.x.pointer_visible())
+
+
+class InstanceLock(SaverCase):
+    def test_another_display_of_the_same_user_does_not_block_it(self):
+        with xsession.Xvfb(640, 480) as other:
+            # The same runtime directory: only the display tells the two apart.
+            other.env["XDG_RUNTIME_DIR"] = self.x.env["XDG_RUNTIME_DIR"]
+            elsewhere = xsession.Program(other, YOKAI1, "/s")
+            self.programs.append(elsewhere)
+            elsewhere.window()
+            here = self.start_saver()
+            self.assertRunsOn(here, 1.0, "beside a saver on another display")
+            self.assertTrue(elsewhere.running())
+            self.assertTurnedAwayOnce()
+
+    def assertTurnedAwayOnce(self):
+        second = self.start("/s")
+        self.assertEnds(second, within=2.0, what="a second saver on the same display")
+
+    def test_another_user_cannot_stop_it(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root to act as another user")
+        nobody = 65534
+        theirs = tempfile.mkdtemp(prefix="yokai-other-")
+        os.chown(theirs, nobody, nobody)
+        os.chmod(theirs, 0o700)
+        self.addCleanup(shutil.rmtree, theirs, True)
+        # The other user holds a lock of the same name in its own directory and the name of the old
+        # per-user socket.
+        holder_code = ("import fcntl, os, socket, sys, time\n"
+                       "f = open(sys.argv[1], 'w'); fcntl.flock(f, fcntl.LOCK_EX)\n"
+                       "s = socket.socket(socket.AF_UNIX); s.bind('\\0' + sys.argv[2])\n"
+                       "print('held', flush=True); time.sleep(60)\n")
+        lock_name = "yokai1-_" + self.x.display[1:] + ".lock"
+        holder = subprocess.Popen(
+            [sys.executable, "-c", holder_code, os.path.join(theirs, lock_name), "yokai1-screensaver-0"],
+            user=nobody, group=nobody, extra_groups=[], stdout=subprocess.PIPE, text=True)
+        self.addCleanup(holder.kill)
+        self.assertEqual(holder.stdout.readline().strip(), "held")
+
+        # And it has made the folder under the temporary directory that a start without
+        # XDG_RUNTIME_DIR would use.
+        tmp = tempfile.mkdtemp(prefix="yokai-tmp-")
+        os.chmod(tmp, 0o1777)
+        self.addCleanup(shutil.rmtree, tmp, True)
+        squatted = os.path.join(tmp, f"yokai1-{os.getuid()}")
+        os.mkdir(squatted, 0o700)
+        os.chown(squatted, nobody, nobody)
+
+        for what, env in (("runtime directory", {}), ("no runtime directory", {"XDG_RUNTIME_DIR": None, "TMPDIR": tmp})):
+            with self.subTest(what):
+                p = xsession.Program(self.x, YOKAI1, "/s", env=env)
+                self.programs.append(p)
+                p.window()
+                self.assertRunsOn(p, 0.5, what)
+                errors = p.stop()
+                if env:
+                    self.assertIn(squatted, errors, "says why it runs without the lock")
+                    self.assertEqual(len(errors.strip().splitlines()), 1, errors)
+                else:
+                    self.assertEqual(errors, "")
+            self.end_all()
+
+
+class Failures(SaverCase):
+    def test_no_display_or_a_dead_one_says_so_and_a_real_start_follows(self):
+        for what, env, message in (
+                ("DISPLAY unset", {"DISPLAY": None}, "no display (DISPLAY is not set)"),
+                ("DISPLAY empty", {"DISPLAY": ""}, "no display (DISPLAY is not set)"),
+                ("no such display", {"DISPLAY": ":9999"}, "cannot open display :9999")):
+            for switch in ("/s", "/c"):
+                with self.subTest(what, switch=switch):
+                    p = xsession.Program(self.x, YOKAI1, switch, env=env)
+                    self.programs.append(p)
+                    self.assertEqual(p.wait(5), 1, what)
+                    self.assertEqual(p.errors(), f"yokai1: {message}\n")
+                self.end_all()
+        p = self.start_saver()
+        self.assertRunsOn(p, 0.5, "a real start right after")
+
+    def test_a_window_number_that_names_no_window(self):
+        for args, env in ((["/s", "--window-id", "0x7ffffff"], {}), (["/s"], {"XSCREENSAVER_WINDOW": "0x7ffffff"}),
+                          (["/s"], {"XSCREENSAVER_WINDOW": "window"})):
+            with self.subTest(args, env=env):
+                p = xsession.Program(self.x, YOKAI1, *args, env=env)
+                self.programs.append(p)
+                self.assertEqual(p.wait(5), 1)
+                errors = p.errors()
+                self.assertTrue(errors.startswith("yokai1: "), errors)
+                self.assertEqual(len(errors.splitlines()), 1, errors)
+                self.assertEqual(self.x.mapped_windows(), [])
+            self.end_all()
+
+
+class GivenWindow(SaverCase):
+    size = (800, 600)
+
+    def watch(self, p, frames, area, seconds, name):
+        """Reads the screen for a while: outside `area` as it was, a headless frame inside it, something lit."""
+        left, top, right, bottom = area
+        outside = np.ones((self.size[1], self.size[0]), bool)
+        outside[top:bottom, left:right] = False
+        before = np.asarray(self.x.screenshot())[outside]
+        lit = False
+        for i in range(int(seconds / 0.5)):
+            time.sleep(0.5)
+            shot = self.x.screenshot()
+            same = np.array_equal(np.asarray(shot)[outside], before)
+            self.assertTrue(same, f"nothing drawn outside {area} ({save(shot, name + '-unmatched.png')})")
+            inside = shot.crop(area)
+            matches_some_tick(self, frames, inside, p.started, name + "-unmatched.png")
+            lit |= bool(np.asarray(inside).any())
+        save(inside, name + ".png")
+        self.assertTrue(lit, "the animation showed")
+
+    def test_the_preview_forms_draw_the_whole_stage_scaled_into_the_pane(self):
+        frames = HeadlessFrames(640, 480, count=120, transform=lambda im: scaled(im, 1, 2))
+        pane = self.x.make_window(50, 60, 320, 240)
+        self.addCleanup(self.x.destroy_window, pane)
+        for form, number in (("--window-id", hex(pane)), ("-window-id", str(pane))):
+            with self.subTest(form):
+                p = self.start("/s", form, number)
+                self.watch(p, frames, (50, 60, 370, 300), 5, "preview" + form)
+                self.assertEqual([w[0] for w in self.x.mapped_windows()], [pane], "no window of its own")
+                p.signal(signal.SIGTERM)
+                self.assertEnds(p, what="SIGTERM")
+            self.end_all()
+
+    def test_a_pane_that_changes_size_is_measured_again(self):
+        frames = HeadlessFrames(800, 600, count=120)
+        pane = self.x.make_window(0, 0, 320, 240)
+        self.addCleanup(self.x.destroy_window, pane)
+        p = self.start("/s", "--window-id", hex(pane))
+        time.sleep(0.5)
+        self.x.run("xdotool", "windowsize", pane, 800, 600)
+        self.watch(p, frames, (0, 0, 800, 600), 3, "pane-grown")
+
+    def test_xscreensaver_window_is_the_screen(self):
+        frames = HeadlessFrames(800, 600, count=120)
+        full = self.x.make_window(0, 0, 800, 600)
+        p = self.start("/s", env={"XSCREENSAVER_WINDOW": hex(full)})
+        self.watch(p, frames, (0, 0, 800, 600), 4, "xscreensaver-window")
+        self.x.destroy_window(full)
+        self.assertEnds(p, what="its window destroyed")
+
+
+class DesktopScale(SaverCase):
+    size = (1280, 960)
+
+    def test_a_desktop_at_twice_the_size_shows_the_stage_twice_as_large(self):
+        frames = HeadlessFrames(640, 480, count=120, transform=lambda im: scaled(im, 2, 1))
+        for what, env, resources in (("GDK_SCALE", {"GDK_SCALE": "2"}, None),
+                                     ("Xft.dpi", {}, "Xft.antialias:\t1\nXft.dpi:\t192\n")):
+            with self.subTest(what):
+                if resources:
+                    self.x.run("xrdb", "-load", input=resources)
+                p = self.start("/s", env=env)
+                p.window()
+                lit = False
+                for i in range(8):
+                    time.sleep(0.5)
+                    shot = self.x.screenshot()
+                    matches_some_tick(self, frames, shot, p.started, "scaled-unmatched.png")
+                    lit |= bool(np.asarray(shot).any())
+                save(shot, f"scaled-{what}.png")
+                self.assertTrue(lit)
+                self.x.xdotool("key", "a")
+                self.assertEnds(p, what="a key")
+            self.end_all()
+
+
+def processes_on(display):
+    """(pid, program path) of every process whose environment names this display (or a screen of it)."""
+    found = []
+    names = (f"DISPLAY={display}".encode(), f"DISPLAY={display}.0".encode())
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                env = f.read().split(b"\0")
+            if any(name in env for name in names):
+                found.append((int(pid), os.readlink(f"/proc/{pid}/exe")))
+        except OSError:
+            pass
+    return found
+
+
+class XScreenSaverModule(SaverCase):
+    """xscreensaver (Debian's) runs the saver as one of its modules, full screen with a window manager and
+    a session bus around it. xscreensaver runs no module as root, so as root it runs as nobody."""
+
+    size = (1024, 768)
+    MINUTES = 2.2
+
+    def setUp(self):
+        super().setUp()
+        if shutil.which("xscreensaver") is None or shutil.which("xscreensaver-command") is None:
+            self.skipTest("xscreensaver is not installed")
+        self.user = {}
+        if os.geteuid() == 0:
+            self.user = {"user": 65534, "group": 65534, "extra_groups": []}
+        self.home = tempfile.mkdtemp(prefix="yokai-xss-")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.saver = os.path.join(self.home, "yokai1")
+        shutil.copy(YOKAI1, self.saver)
+        with open(os.path.join(self.home, ".xscreensaver"), "w") as f:
+            f.write("mode: one\nselected: 0\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
+                    f"timeout: 0:30:00\ncycle: 0:30:00\nprograms: {self.saver} /s \\n\n")
+        if self.user:
+            for path in (self.home, runtime, self.saver, os.path.join(self.home, ".xscreensaver")):
+                os.chown(path, 65534, 65534)
+        self.env = dict(self.x.env, HOME=self.home, XDG_RUNTIME_DIR=runtime)
+        self.env.pop("XSCREENSAVER_WINDOW", None)
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             capture_output=True, text=True, check=True, timeout=10, env=self.env,
+                             **self.user).stdout.split()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+        self.addCleanup(self.kill_quietly, int(bus[1]))
+        if shutil.which("evilwm"):
+            wm = subprocess.Popen(["evilwm"], env=self.x.env, stderr=subprocess.DEVNULL)
+            self.addCleanup(wm.kill)
+
+    @staticmethod
+    def kill_quietly(pid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+    def command(self, *args):
+        return subprocess.run(["xscreensaver-command", *args], env=self.env, capture_output=True, text=True,
+                              timeout=10, **self.user)
+
+    def saver_pids(self):
+        return [pid for pid, exe in processes_on(self.x.display) if exe == self.saver]
+
+    def test_activated_it_runs_full_screen_for_minutes_and_a_key_ends_it(self):
+        frames = HeadlessFrames(*self.size, count=420)  # one whole loop: every screen it can show
+        log = open(os.path.join(OUT, "xscreensaver.txt"), "w")
+        self.addCleanup(log.close)
+        daemon = subprocess.Popen(["xscreensaver", "-no-splash", "-verbose"], env=self.env, stdout=log, stderr=log,
+                                  preexec_fn=xsession._die_with_parent, **self.user)
+        self.addCleanup(daemon.kill)
+        deadline = time.monotonic() + 10
+        while self.command("-time").returncode != 0:
+            self.assertLess(time.monotonic(), deadline, "xscreensaver did not come up")
+            time.sleep(0.2)
+        self.assertEqual(self.command("-activate").returncode, 0)
+
+        deadline = time.monotonic() + 10
+        while not self.saver_pids():
+            self.assertLess(time.monotonic(), deadline, "xscreensaver did not start the module")
+            time.sleep(0.1)
+        pids = self.saver_pids()
+        started = time.monotonic()
+        seen = set()
+        while time.monotonic() - started < self.MINUTES * 60:
+            time.sleep(4)
+            shot = self.x.screenshot()
+            if not frames.ticks(shot):
+                self.fail(f"the screen ({save(shot, 'xscreensaver-unmatched.png')}) is no frame of the loop "
+                          f"after {time.monotonic() - started:.0f} s")
+            seen.add(HeadlessFrames.key(shot))
+            self.assertEqual(self.saver_pids(), pids, "the same module still runs")
+        save(shot, "xscreensaver.png")
+        self.assertGreater(len(seen), 10, "the animation moved on")
+
+        self.x.xdotool("key", "a")
+        deadline = time.monotonic() + 5
+        while self.saver_pids():
+            self.assertLess(time.monotonic(), deadline, "the module still runs after a key")
+            time.sleep(0.1)
+        self.command("-exit")
+        daemon.wait(10)  # xscreensaver ended (a timeout here fails the test)
+        time.sleep(0.5)
+        lingering = [(pid, exe) for pid, exe in processes_on(self.x.display)
+                     if exe.endswith(("/yokai1", "xscreensaver", "xscreensaver-gfx", "xscreensaver-systemd"))]
+        self.assertEqual(lingering, [], "nothing lingers")
 
 
 if __name__ == "__main__":

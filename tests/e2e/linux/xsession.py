@@ -1,6 +1,6 @@
 """A private X server (Xvfb) for one test, and what the tests need to see of it through Xlib and XFixes.
 
-Xlib is reached through ctypes so that nothing beyond the X libraries that SDL2 itself pulls in is needed.
+Xlib is reached through ctypes so that nothing beyond the X libraries the saver itself uses is needed.
 """
 import ctypes
 import ctypes.util
@@ -9,6 +9,7 @@ import select
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -16,6 +17,7 @@ from PIL import ImageGrab
 
 _x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 _xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+_xss = ctypes.CDLL(ctypes.util.find_library("Xss") or "libXss.so.1")
 
 _Window = ctypes.c_ulong
 _Atom = ctypes.c_ulong
@@ -74,6 +76,15 @@ _x11.XChangeWindowAttributes.argtypes = [ctypes.c_void_p, _Window, ctypes.c_ulon
 _x11.XMapRaised.argtypes = [ctypes.c_void_p, _Window]
 _x11.XDestroyWindow.argtypes = [ctypes.c_void_p, _Window]
 _x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(_WindowAttributes)]
+
+
+class _ScreenSaverInfo(ctypes.Structure):
+    _fields_ = [("window", _Window), ("state", ctypes.c_int), ("kind", ctypes.c_int),
+                ("til_or_since", ctypes.c_ulong), ("idle", ctypes.c_ulong), ("eventMask", ctypes.c_ulong)]
+
+
+_xss.XScreenSaverAllocInfo.restype = ctypes.POINTER(_ScreenSaverInfo)
+_xss.XScreenSaverQueryInfo.argtypes = [ctypes.c_void_p, _Window, ctypes.POINTER(_ScreenSaverInfo)]
 _xfixes.XFixesQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
 _xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
 _xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
@@ -122,7 +133,9 @@ class Xvfb:
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
+        # A runtime directory of its own: the saver's instance lock lives there, apart from every other run.
+        self.runtime = tempfile.mkdtemp(prefix="yokai-rt-")
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.dpy = _x11.XOpenDisplay(self.display.encode())
         if not self.dpy:
@@ -142,6 +155,7 @@ class Xvfb:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -151,6 +165,36 @@ class Xvfb:
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True, timeout=10)
+
+    def run(self, *args, **kwargs):
+        """A tool on this display (xrandr, xprop, ...); its output as text."""
+        return subprocess.run(list(map(str, args)), env=self.env, check=True, timeout=20, capture_output=True,
+                              text=True, **kwargs).stdout
+
+    def idle_ms(self):
+        """The server's idle time: milliseconds since the last user input, as screen savers and lockers read it."""
+        info = _xss.XScreenSaverAllocInfo()
+        _xss.XScreenSaverQueryInfo(self.dpy, self.root, info)
+        idle = info.contents.idle
+        _x11.XFree(info)
+        return idle
+
+    def make_window(self, x, y, width, height, colour=0x808080):
+        """A plain mapped top-level window of another program, e.g. a settings dialog's preview pane."""
+        w = _x11.XCreateSimpleWindow(self.dpy, self.root, x, y, width, height, 0, 0, colour)
+        _x11.XMapRaised(self.dpy, w)
+        _x11.XSync(self.dpy, 0)
+        return w
+
+    def destroy_window(self, window):
+        _x11.XDestroyWindow(self.dpy, window)
+        _x11.XSync(self.dpy, 0)
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window."""
+        attrs = _WindowAttributes()
+        _x11.XGetWindowAttributes(self.dpy, window, ctypes.byref(attrs))
+        return attrs.x, attrs.y, attrs.width, attrs.height
 
     def screenshot(self):
         return ImageGrab.grab(xdisplay=self.display).convert("RGB")
@@ -326,6 +370,13 @@ class Program:
             self._errors = self.proc.stderr.read().decode(errors="replace")
         return self._errors or ""
 
+    def stop(self):
+        """Ends it with SIGTERM, as a session or xscreensaver does; its error output."""
+        if self.running():
+            self.proc.terminate()
+            self.wait(5)
+        return self.errors()
+
     def kill(self):
         if self.running():
             self.proc.kill()
@@ -333,24 +384,12 @@ class Program:
         self.proc.stderr.close()
 
 
-def holder_of_instance_mark():
-    """True when some yokai1 holds the per-user instance mark, which would turn away the program under test."""
-    name = "@yokai1-screensaver-%d" % os.getuid()
-    try:
-        with open("/proc/net/unix") as f:
-            return any(line.split()[-1] == name for line in f if line.strip().endswith(name))
-    except OSError:
-        return False
-
-
 def tools_missing():
     return [t for t in ("Xvfb", "xdotool", "xprop") if shutil.which(t) is None]
 
 
 def check_can_start():
-    """Skips without the X tools; fails while another yokai1 of this user would turn every start away."""
+    """Skips without the X tools."""
     missing = tools_missing()
     if missing:
         raise unittest.SkipTest("not installed: " + ", ".join(missing))
-    if holder_of_instance_mark():
-        raise AssertionError("another yokai1 of this user is running; it would turn away every start here")

@@ -1,0 +1,93 @@
+"""What the Linux saver costs on a desktop, beside the xscreensaver hack slidescreen when it is installed:
+each runs full screen on its own Xvfb for a minute at 1024x768 and at 3840x2160.
+
+    YOKAI1=build/yokai1 /usr/bin/python3 bench/x11_cost.py [seconds]
+
+Own CPU and the X server's CPU over the run, wakeups a second (the times the program went to sleep and
+was woken), resident memory at the end and at its peak, and the time from exec to its black window.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e", "linux"))
+import xsession  # noqa: E402
+
+YOKAI1 = os.environ.get("YOKAI1", "build/yokai1")
+SLIDESCREEN = "/usr/libexec/xscreensaver/slidescreen"
+SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 else 60.0
+TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS_PER_SECOND  # utime + stime
+
+
+def status(pid):
+    values = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            name, _, value = line.partition(":")
+            values[name] = value.split()[0] if value.split() else ""
+    return values
+
+
+def measure(name, command, width, height, results):
+    with xsession.Xvfb(width, height) as x:
+        runtime = tempfile.mkdtemp(prefix="yokai-bench-")
+        env = dict(x.env, XDG_RUNTIME_DIR=runtime)
+        started = time.monotonic()
+        proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        black = None
+        while black is None and time.monotonic() - started < 5:
+            if x.mapped_windows() or name == "slidescreen":
+                black = time.monotonic() - started
+            else:
+                time.sleep(0.002)
+        # From the black screen on: the watch above costs the server too.
+        server_before = cpu_seconds(x.proc.pid)
+        switches_before = int(status(proc.pid)["voluntary_ctxt_switches"])
+        switches_from = time.monotonic()
+        time.sleep(max(0.0, SECONDS - (time.monotonic() - started)))
+        s = status(proc.pid)
+        wakeups = (int(s["voluntary_ctxt_switches"]) - switches_before) / (time.monotonic() - switches_from)
+        results[(name, width)] = {
+            "cpu": cpu_seconds(proc.pid), "server": cpu_seconds(x.proc.pid) - server_before,
+            "wakeups": wakeups, "rss": int(s["VmRSS"]) / 1024, "peak": int(s["VmHWM"]) / 1024,
+            "black": black if name != "slidescreen" else None}
+        proc.terminate()
+        proc.wait(5)
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+def main():
+    rows = []
+    for width, height in ((1024, 768), (3840, 2160)):
+        results = {}
+        runs = [("yokai1", [YOKAI1, "/s"])]
+        if os.access(SLIDESCREEN, os.X_OK):
+            runs.append(("slidescreen", [SLIDESCREEN, "-root"]))
+        threads = [threading.Thread(target=measure, args=(name, cmd, width, height, results)) for name, cmd in runs]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        for name, _ in runs:
+            rows.append((name, f"{width}x{height}", results[(name, width)]))
+    print(f"\n{SECONDS:.0f} s full screen on Xvfb (CPU in seconds over the run, memory in MiB)")
+    print(f"{'program':<12} {'screen':<10} {'own CPU':>8} {'X server':>9} {'wakeups/s':>10} {'RSS':>6} "
+          f"{'peak RSS':>9} {'black after':>12}")
+    for name, screen, r in rows:
+        black = f"{r['black'] * 1000:.0f} ms" if r["black"] is not None else "-"
+        print(f"{name:<12} {screen:<10} {r['cpu']:>8.2f} {r['server']:>9.2f} {r['wakeups']:>10.1f} "
+              f"{r['rss']:>6.1f} {r['peak']:>9.1f} {black:>12}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,185 @@
+#include "platform/x11/geometry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace plat::x11 {
+
+namespace {
+
+constexpr int kStageWidth = 640, kStageHeight = 480;
+
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+    return q;
+}
+
+std::int64_t HalfEven(std::int64_t n, std::int64_t d) {
+    std::int64_t q = FloorDiv(n, d);
+    const std::int64_t r = n - q * d;
+    if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
+    return q;
+}
+
+}  // namespace
+
+std::int64_t ToScreen(std::int64_t v, Scale s) { return -FloorDiv(-v * s.num, s.den); }
+std::int64_t ToProgram(std::int64_t p, Scale s) { return FloorDiv(p * s.den, s.num); }
+
+Placement PlaceOnRoot(int rootWidth, int rootHeight, std::span<const Monitor> monitors, int factor) {
+    Placement p;
+    p.cover = {0, 0, rootWidth, rootHeight};
+    p.screen = p.cover;
+    if (!monitors.empty()) {
+        const auto primary = std::find_if(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.primary; });
+        p.screen = (primary != monitors.end() ? *primary : monitors.front()).box;
+    }
+    factor = std::max(factor, 1);
+    p.scale = {factor, 1};
+    p.logicalWidth = p.screen.width / factor;
+    p.logicalHeight = p.screen.height / factor;
+    return p;
+}
+
+Placement PlaceInWindow(int width, int height, int factor) {
+    Placement p;
+    p.cover = {0, 0, width, height};
+    p.screen = p.cover;
+    factor = std::max(factor, 1);
+    p.scale = {factor, 1};
+    if (width < kStageWidth * factor || height < kStageHeight * factor) {
+        // The narrower of the two ratios wins, so the whole stage shows.
+        if (std::int64_t(width) * kStageHeight <= std::int64_t(height) * kStageWidth)
+            p.scale = {std::max(width, 1), kStageWidth};
+        else
+            p.scale = {std::max(height, 1), kStageHeight};
+    }
+    p.logicalWidth = static_cast<int>(ToProgram(width, p.scale));
+    p.logicalHeight = static_cast<int>(ToProgram(height, p.scale));
+    return p;
+}
+
+Point StageOffset(int alignment, int width, int height) {
+    const std::int32_t product = alignment * (width - kStageWidth);
+    return {static_cast<int>(HalfEven(product, 2)), static_cast<int>(HalfEven(height, 2) - kStageHeight / 2)};
+}
+
+Point MoveStage(Point at, int fromWidth, int fromHeight, int toWidth, int toHeight) {
+    int alignment = -1;
+    for (int a : {1, 0, 2})
+        if (StageOffset(a, fromWidth, fromHeight).x == at.x) {
+            alignment = a;
+            break;
+        }
+    const Point before = StageOffset(alignment < 0 ? 0 : alignment, fromWidth, fromHeight);
+    const Point after = StageOffset(alignment < 0 ? 0 : alignment, toWidth, toHeight);
+    // A place that no alignment gives keeps its distance from the left edge.
+    return {alignment < 0 ? at.x : after.x, at.y - before.y + after.y};
+}
+
+int DesktopFactor(const char* gdkScale, const char* resources) {
+    if (gdkScale != nullptr && *gdkScale >= '1' && *gdkScale <= '8' && gdkScale[1] == '\0') return *gdkScale - '0';
+    if (resources == nullptr) return 1;
+    for (const char* line = resources; line != nullptr && *line != '\0';) {
+        const char* end = std::strchr(line, '\n');
+        const std::string text(line, end != nullptr ? end : line + std::strlen(line));
+        line = end != nullptr ? end + 1 : nullptr;
+        constexpr std::string_view kName = "Xft.dpi:";
+        if (text.compare(0, kName.size(), kName) != 0) continue;
+        char* after = nullptr;
+        const double dpi = std::strtod(text.c_str() + kName.size(), &after);
+        if (after == text.c_str() + kName.size() || !(dpi > 0)) return 1;
+        return std::clamp(static_cast<int>(dpi / 96.0), 1, 8);
+    }
+    return 1;
+}
+
+Box Intersect(Box a, Box b) {
+    const int l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    const int r = std::min(a.x + a.width, b.x + b.width), bottom = std::min(a.y + a.height, b.y + b.height);
+    if (r <= l || bottom <= t) return {};
+    return {l, t, r - l, bottom - t};
+}
+
+Boxes Subtract(Box a, Box b) {
+    Boxes out;
+    if (a.Empty()) return out;
+    const Box in = Intersect(a, b);
+    if (in.Empty()) {
+        out.box[out.count++] = a;
+        return out;
+    }
+    const auto add = [&](Box x) {
+        if (!x.Empty()) out.box[out.count++] = x;
+    };
+    add({a.x, a.y, a.width, in.y - a.y});                                          // above
+    add({a.x, in.y + in.height, a.width, a.y + a.height - in.y - in.height});      // below
+    add({a.x, in.y, in.x - a.x, in.height});                                       // left
+    add({in.x + in.width, in.y, a.x + a.width - in.x - in.width, in.height});      // right
+    return out;
+}
+
+Box ChangedBox(const std::uint32_t* before, const std::uint32_t* after, int afterStride, int w, int h) {
+    const auto rowDiffers = [&](int y) {
+        return std::memcmp(before + std::size_t(y) * w, after + std::size_t(y) * afterStride,
+                           std::size_t(w) * sizeof(std::uint32_t)) != 0;
+    };
+    int top = 0;
+    while (top < h && !rowDiffers(top)) ++top;
+    if (top == h) return {};
+    int bottom = h;
+    while (!rowDiffers(bottom - 1)) --bottom;
+    int left = w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* b = before + std::size_t(y) * w;
+        const std::uint32_t* a = after + std::size_t(y) * afterStride;
+        for (int x = 0; x < left; ++x)
+            if (a[x] != b[x]) {
+                left = x;
+                break;
+            }
+        for (int x = w - 1; x >= right; --x)
+            if (a[x] != b[x]) {
+                right = x + 1;
+                break;
+            }
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+std::optional<std::uint32_t> WindowNumber(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text.substr(0, 2) == "0x") {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFu) return std::nullopt;
+    }
+    if (value == 0) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::uint32_t> PreviewWindow(std::string_view text) {
+    for (std::string_view prefix : {"/s --window-id ", "/s -window-id "})
+        if (text.size() > prefix.size() && text.substr(0, prefix.size()) == prefix)
+            return WindowNumber(text.substr(prefix.size()));
+    return std::nullopt;
+}
+
+}  // namespace plat::x11
