@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "pictures/rle8.h"
+
 namespace plat {
 std::span<const std::uint8_t> IconBytes();
 }
@@ -46,10 +48,6 @@ void SetUtf8Property(Display* dpy, Window window, const char* name, const std::s
                     static_cast<int>(text.size()));
 }
 
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-
 }  // namespace
 
 void SetTitle(Display* dpy, Window window, std::string_view utf8) {
@@ -72,9 +70,9 @@ void SetProgramIcon(Display* dpy, Window window) {
     constexpr int kSide = 32;
     constexpr std::size_t kHeader = 40, kPalette = 16 * 4, kColourRow = kSide / 2, kMaskRow = kSide / 8;
     if (ico.size() < 6 + 16) return;
-    const std::size_t at = U32(ico, 6 + 12);
+    const std::size_t at = pictures::ReadU32(ico, 6 + 12);
     if (at > ico.size() || ico.size() - at < kHeader + kPalette + kSide * (kColourRow + kMaskRow)) return;
-    if (U32(ico, at) != kHeader || ico[at + 14] != 4) return;
+    if (pictures::ReadU32(ico, at) != kHeader || ico[at + 14] != 4) return;
     const std::size_t palette = at + kHeader, colours = palette + kPalette, mask = colours + kSide * kColourRow;
     std::vector<unsigned long> data{kSide, kSide};
     for (int y = 0; y < kSide; ++y) {

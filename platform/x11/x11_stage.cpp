@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/x11/geometry.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_identity.h"
 #include "platform/x11/x11_present.h"
 #include "platform/x11/x11_stage.h"
 
@@ -177,14 +178,7 @@ void MakeOwnWindow() {
     g_window = XCreateWindow(g_display, g_root, cover.x, cover.y, unsigned(cover.width), unsigned(cover.height), 0,
                              CopyFromParent, InputOutput, CopyFromParent,
                              CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask | CWCursor, &a);
-    XStoreName(g_display, g_window, "BackGround");
-    const char* names[] = {"_NET_WM_NAME", "UTF8_STRING"};
-    Atom atoms[2];
-    XInternAtoms(g_display, const_cast<char**>(names), 2, False, atoms);
-    XChangeProperty(g_display, g_window, atoms[0], atoms[1], 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>("BackGround"), 10);
-    XClassHint hint{const_cast<char*>("yokai1"), const_cast<char*>("Yokai1")};
-    XSetClassHint(g_display, g_window, &hint);
+    x11::SetTitle(g_display, g_window, "BackGround");
     g_presenter.Attach(g_display, g_window, DefaultDepth(g_display, screen));
     XMapRaised(g_display, g_window);
     // Keys reach us wherever the focus was; an override-redirect window gets no focus of its own.
