@@ -40,126 +40,190 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# Outline of the upright pose, facing right, in king(0) coordinates (75x49):
-# round vault at the back, brow over the great socket, teeth at the front.
-SKULL = [(3, 27), (4, 15), (12, 5), (25, 1), (40, 0.5), (52, 3), (61, 7), (67, 10), (72, 14),
-         (73.5, 21), (72.5, 28), (73.5, 34), (74, 40), (72, 45), (64, 47.5), (54, 48), (46, 46.5),
-         (41, 42), (35, 43), (28, 46), (20, 45), (10, 40)]
-
+# Outline of the upright pose, facing right and a little towards us, in king(0)
+# coordinates (75x49): round vault at the back, brow over the great socket,
+# cheek, teeth and jaw at the front, the skull's base and the jaw's angle below.
+SKULL = [(9, 30), (7.2, 20), (10.5, 10), (18.5, 4), (31, 0.8), (45, 0.8), (57, 3.6), (66, 8.5),
+         (72.8, 14.5), (72.2, 20), (73.6, 27), (73.2, 32), (74, 37), (73.8, 42), (72.5, 47.5), (65, 48.5),
+         (55, 47.6), (46.5, 45.2), (43.8, 40), (40, 37.5), (34.5, 40.5), (29.5, 38.6), (20, 37.8), (13, 35)]
+SOCKET = (55.0, 21.0, 14.6, 9.4)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
 
-def draw_skull(ctx, rng, angle=0.0):
-    """The one-eyed skull, upright and facing right, in king(0) coordinates.
-    angle is the turn the skull will be drawn with, so that light and shadow
-    stay where they are on the stage while the skull rolls."""
-    c, s_ = math.cos(-angle), math.sin(-angle)
-    lx, ly = LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c
-    cx, cy = 34.0, 24.0
-    ink.blob_clipped(ctx, SKULL, 206)
-    # washes: light on the side towards the light, shadow on the far side
-    ink.radial(ctx, cx + 15 * lx, cy + 15 * ly, 26, 248, 226, 0.95, 0.0)
-    ink.radial(ctx, cx - 20 * lx, cy - 20 * ly, 28, 95, 140, 0.8, 0.0)
-    ink.radial(ctx, cx - 30 * lx - 8, cy - 30 * ly + 3, 14, 110, 150, 0.5, 0.0)
-    ink.radial(ctx, 37, 31, 10, 120, 160, 0.7, 0.0)      # hollow of the temple
-    ink.brush(ctx, [(8, 34), (20, 39), (34, 37)], 4.5, 135, 0.45)
-    # hatching in the shadow
+def superellipse(cx, cy, rx, ry, p=2.6, n=48):
+    t = np.linspace(0, 2 * math.pi, n, endpoint=False)
+    c, s = np.cos(t), np.sin(t)
+    return [(cx + rx * np.sign(a) * abs(a) ** (2 / p), cy + ry * np.sign(b) * abs(b) ** (2 / p))
+            for a, b in zip(c, s)]
+
+
+def skull_features(ctx, rng, light):
+    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates; light is
+    the direction of the light in these coordinates."""
+    lx, ly = light
+    # the temple's hollow behind the socket, and the shadow under the cheekbone
+    ink.blob(ctx, [(31, 14), (40, 11.5), (42.5, 26), (36, 30.5), (30, 24)], 200, 0.5)
+    ink.blob(ctx, [(38, 33.5), (50, 32.5), (55, 35.5), (47, 38), (39, 37.5)], 150, 0.6)
+    # the vault's one suture, thin and pale
+    ink.stroke(ctx, [(34, 1.2), (32.5, 5), (34, 8.5), (31.5, 12)], 0.7, 120, 0.8, rng=rng)
+    # cheekbone: a lit band under the socket running back to the ear
+    ink.stroke(ctx, [(27, 31), (36, 30.8), (44, 31.6), (52, 31.8)], 2.4, 252, 0.95, rng=rng, swell=0.1)
+    ink.stroke(ctx, [(29, 33.2), (38, 33.6), (46, 34.5)], 1.0, 90, 0.9, rng=rng)
+    # the dark hollow under the cheekbone's arch, behind the jaw
+    ink.blob(ctx, [(33, 33.2), (42, 33.0), (44.5, 36.5), (41, 38.8), (35, 38.2)], 30, 0.95)
+    # jaw: the back edge of the ramus and the shadow along the mandible
+    ink.stroke(ctx, [(41.5, 35.5), (43.5, 41), (47, 45.5)], 1.1, 70, 0.9, rng=rng)
+    ink.stroke(ctx, [(48, 46.2), (58, 47.2), (70, 46.4)], 1.6, 150, 0.7, rng=rng)
+    # the great socket: a ring of shadowed bone, then the black hollow
+    cx, cy, rx, ry = SOCKET
+    ink.blob(ctx, superellipse(cx, cy + 0.6, rx + 1.8, ry + 1.7), 120, 0.9)
+    ink.blob(ctx, superellipse(cx, cy, rx, ry), 0)
+    # brow ridge: lit bone above, a heavy wet stroke where it overhangs the socket
+    ink.stroke(ctx, [(42, 9.2), (52, 7.0), (62, 7.4), (69.5, 10.2)], 2.4, 252, 0.9, rng=rng, swell=0.1)
+    ink.stroke(ctx, [(39.5, 14.5), (45, 11.2), (56, 10.2), (66, 11.2), (71.5, 14)], 3.0, 10, 1.0,
+               lift=(0.25, 0.3), rng=rng)
+    # nose opening below the socket, a dark pear
+    ink.blob(ctx, [(57.2, 31.2), (61.8, 31.0), (61.6, 33.6), (60.2, 36.0), (58.6, 36.0), (57.0, 33.8)], 8)
+    ink.stroke(ctx, [(62.5, 30.8), (63.2, 34), (62, 36.3)], 0.9, 252, 0.9)
+    # upper teeth, each its own small shape, a dark bite line, a few lower teeth
+    ink.blob(ctx, [(47, 36.2), (73, 36.0), (73.5, 41.6), (47.5, 42.0)], 60, 0.9)
+    xs = np.linspace(48.2, 73.2, 9)
+    for k, (x0, x1) in enumerate(zip(xs[:-1], xs[1:])):
+        tone = 246 if k % 2 else 232
+        ink.blob(ctx, [(x0 + 0.35, 36.9), (x1 - 0.35, 36.9), (x1 - 0.45, 40.6), ((x0 + x1) / 2, 41.3),
+                       (x0 + 0.45, 40.6)], tone)
+    ink.stroke(ctx, [(46.5, 41.7), (60, 42.2), (73.5, 41.9)], 1.2, 5, 1.0, lift=(0.1, 0.1))
+    for k, x in enumerate(np.linspace(55, 71.5, 6)):
+        ink.blob(ctx, [(x - 1.2, 42.8), (x + 1.2, 42.8), (x + 1.0, 45.0), (x - 1.0, 45.0)], 210)
+    ink.stroke(ctx, [(53, 45.4), (63, 45.9), (72.5, 45.4)], 0.9, 80, 0.9, lift=(0.1, 0.1))
+
+
+def draw_skull(ctx, rng):
+    """The upright skull in king(0) coordinates, lit from the upper left,
+    without the washes of the turn (for small copies such as the icon)."""
+    ink.blob(ctx, SKULL, BONE)
     ctx.save()
-    ctx.save()
-    ctx.translate(cx - 16 * lx, cy - 16 * ly)
-    ctx.rotate(math.atan2(ly, lx) + math.pi / 2)
-    ctx.scale(27, 11)
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
+    ink.path(ctx, ink.spline(SKULL, closed=True))
+    ctx.close_path()
     ctx.clip()
-    for k in range(-20, 40):
-        x = k * 2.6
-        ink.line(ctx, [(x, 60), (x + 30, 0)], 0.6, 50, 0.55, smooth=False)
+    skull_features(ctx, rng, tuple(LIGHT))
     ctx.restore()
-    # sutures, wandering over the vault
-    ink.line(ctx, [(9, 17), (15, 15), (18, 19), (24, 16), (28, 20), (33, 16), (36, 19)], 0.8, 55, 0.9)
-    ink.line(ctx, [(27, 2), (29, 7), (26, 11), (29, 16)], 0.8, 60, 0.85)
-    ink.line(ctx, [(6, 26), (11, 28), (9, 33)], 0.8, 75, 0.7)
-    # cheekbone arch under the socket, and the jaw's edge
-    ink.brush(ctx, [(34, 33), (44, 32.5), (54, 34), (64, 33)], 2.6, 45, 0.95)
-    ink.brush(ctx, [(39, 36), (42, 41), (46, 46)], 1.8, 55, 0.9)
-    ink.radial(ctx, 46, 38, 7, 150, 180, 0.6, 0.0)
-    # the great socket: a deep hollow, darkest under the brow
-    ink.ellipse(ctx, 55, 21, 18, 12.8, 120, 0.75)
-    ink.ellipse(ctx, 55, 21, 16.6, 11.4, 45, 1.0)
-    ink.ellipse(ctx, 55.5, 20, 15.2, 10.2, 0, 1.0)
-    ink.brush(ctx, [(40, 25), (47, 31), (57, 32.5), (68, 28)], 1.6, 165, 0.9)   # lit lower rim
-    ink.brush(ctx, [(39, 14), (48, 8), (60, 7.5), (70, 13)], 3.2, 25, 0.95)    # brow shadow
-    # nose opening below the socket
-    ink.poly(ctx, [(66, 33), (71.5, 32.5), (70.5, 37.5), (68, 38)], 10)
-    # upper teeth and lower teeth with the dark line of the bite
-    for k, x in enumerate(np.arange(50, 73, 3.3)):
-        ink.poly(ctx, [(x, 38.6), (x + 2.8, 38.6), (x + 2.6, 42), (x + 0.3, 42)], 232 - 10 * (k % 2))
-        ink.poly(ctx, [(x - 1, 43), (x + 1.9, 43), (x + 1.5, 46.5), (x - 0.6, 46.5)], 205 - 10 * (k % 2))
-        ink.line(ctx, [(x, 38.6), (x + 0.2, 46.5)], 0.7, 45, 1.0, smooth=False)
-    ink.line(ctx, [(49, 38.3), (73, 38)], 0.9, 35, 1.0, smooth=False)
-    ink.line(ctx, [(48, 42.6), (73, 42.4)], 1.1, 20, 1.0, smooth=False)
-    ctx.restore()
-    # ink outline, heavier along the shadowed base
-    ink.brush(ctx, SKULL + [SKULL[0]], 1.6, 10, 1.0, closed=True)
-    ink.brush(ctx, [(72, 45), (64, 47.5), (54, 48), (46, 46.5), (41, 42), (35, 43), (28, 46), (20, 45),
-                    (10, 40), (3, 27)], 2.4, 5, 1.0)
+    ink.contour(ctx, SKULL, 2.0, 8, tuple(LIGHT), dark_gain=1.1)
 
 
 # Turn of each pose, degrees counter-clockwise: chosen so the skull fills each
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
 POSE_SCALE = 0.955
+BONE, WASH, SHADE = 240, 188, 118   # paper-white bone, pale wash, shadow wash
 
 
 def skull_pose(k, rng):
-    """Pose k of the counter-clockwise turn, centred in its catalogue box."""
+    """Pose k of the counter-clockwise turn, painted at its own angle, with the
+    light from the stage's upper left whatever the turn, centred in its box."""
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
     w, h = e.w, e.h
-    if k == 0:
-        # a little inside the box so the outline is not cut off at the edges
-        surf, ctx = ink.layer(w, h)
-        ctx.translate(37.5, 24.5)
-        ctx.scale(0.965, 0.95)
-        ctx.translate(-37.5, -24.5)
-        draw_skull(ctx, rng)
-        return ink.read(surf)
+    ss = ink.SS
     angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
-    return ink.fit_rotated(w, h, SKULL, angle, lambda c: draw_skull(c, rng, angle), (38, 25),
-                           max_scale=POSE_SCALE, margin=1.5)
+    centre = (38, 25)
+    if k == 0:
+        sc, shift = 1.0, (0.0, 0.0)
+    else:
+        pts = np.array(SKULL, dtype=float) - centre
+        c, s = math.cos(angle), math.sin(angle)
+        rot = pts @ np.array([[c, s], [-s, c]])
+        sc = min(POSE_SCALE, (w - 3) / np.ptp(rot[:, 0]), (h - 3) / np.ptp(rot[:, 1]))
+        mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
+        shift = (w / 2 - mid[0], h / 2 - mid[1])
 
+    def place(ctx):
+        ctx.scale(ss, ss)
+        if k:
+            ctx.translate(*shift)
+            ctx.scale(sc, sc)
+            ctx.rotate(angle)
+            ctx.translate(-centre[0], -centre[1])
 
-def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=232):
-    ink.ellipse(ctx, x, y, r, r, sclera)
+    surf, ctx = ink.layer(w * ss, h * ss)
+    place(ctx)
+    ink.blob(ctx, SKULL, 0)
+    _, cov = ink.read(surf)
+    # flat washes: the side turned from the light in two tones
+    v = np.full(cov.shape, float(BONE))
+    for tone, d in ((WASH, 10.0), (SHADE, 4.0)):
+        s = ink.crescent(cov, LIGHT, d * ss * max(sc, 0.8), soft=ss * 0.5)
+        v = v * (1 - s) + tone * s
+    c, s_ = math.cos(-angle), math.sin(-angle)
+    light = (LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c)
+    surf, ctx = ink.layer(w * ss, h * ss)
+    place(ctx)
     ctx.save()
-    ctx.arc(x, y, r, 0, 2 * math.pi)
-    ctx.clip()  # the shading stays on the ball, so the mask is its circle
-    ink.radial(ctx, x - r * 0.3, y - r * 0.35, r * 1.2, 252, 140, 0.0, 0.9)
-    if r > 5:  # a few veins on the larger eyeballs
-        for a in (0.3, 2.6, 3.6, 5.6):
-            ink.line(ctx, [(x + r * 0.95 * math.cos(a), y + r * 0.95 * math.sin(a)),
-                           (x + r * 0.6 * math.cos(a + 0.3), y + r * 0.6 * math.sin(a + 0.3))], 0.5, 110, 0.8)
-    ink.ellipse(ctx, x + look[0] * r * 0.35, y + look[1] * r * 0.3, r * 0.52, r * 0.52, iris)
-    ink.ellipse(ctx, x + look[0] * r * 0.4, y + look[1] * r * 0.33, r * 0.27, r * 0.27, 0)
-    ink.ellipse(ctx, x + look[0] * r * 0.35 - r * 0.2, y - r * 0.25, r * 0.14, r * 0.14, 255)
+    ink.path(ctx, ink.spline(SKULL, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    skull_features(ctx, rng, light)
     ctx.restore()
-    ink.ellipse(ctx, x, y, r - 0.4, r - 0.4, 20, 1.0, stroke=0.8)
+    ink.contour(ctx, SKULL, 1.3, 8, light, dark_gain=1.0, rng=rng, gaps=3)
+    g, a = ink.read(surf)
+    v = ink.over(v * cov, g, a)
+    alpha = np.maximum(cov, a)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
+    return ink.reduce_layer(v, alpha, ss)
+
+
+def almond(x, y, rx, ry, n=24):
+    """An eye's opening: pointed at the corners, fuller on the upper lid."""
+    t = np.linspace(0, 2 * math.pi, n, endpoint=False)
+    return [(x + rx * math.cos(a), y + ry * math.sin(a) * (1.15 if math.sin(a) < 0 else 0.85)
+             * abs(math.sin(a)) ** 0.25) for a in t]
+
+
+def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0):
+    """A living eye: the white shaded under the lid, a dark iris turned where
+    it looks, black pupil and a glint.  With rim it is an eye seen in the black
+    of a skull's socket: an almond opening inside a dark round hollow."""
+    if rim:
+        ink.ellipse(ctx, x, y, r + rim, r + rim, 0)
+        shape = almond(x, y, r * 1.02, r * 0.72)
+        ink.blob(ctx, shape, sclera)
+        ctx.save()
+        ink.path(ctx, ink.spline(shape, closed=True))
+        ctx.close_path()
+    else:
+        ink.ellipse(ctx, x, y, r, r, sclera)
+        ctx.save()
+        ctx.arc(x, y, r, 0, 2 * math.pi)
+    ctx.clip()  # the shading stays on the white, so the mask is its circle
+    ink.ellipse(ctx, x, y - r * 1.05, r * 1.3, r * 0.5, 150, 0.7)
+    ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
+    ri = r * (0.5 if rim else 0.46)
+    ink.ellipse(ctx, ix, iy, ri, ri, iris)
+    ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
+    ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.3, 255)
+    ctx.restore()
+    if rim:
+        ink.stroke(ctx, almond(x, y, r * 1.02, r * 0.72)[12:] + [(x + r * 1.02, y)], 0.9, 5, lift=(0.2, 0.2))
+    else:
+        ink.ellipse(ctx, x, y, r - 0.25, r - 0.25, 15, 1.0, stroke=0.6)
 
 
 def eye1():
-    surf, ctx = ink.layer(24, 15)
+    ss = ink.SS
+    surf, ctx = ink.layer(24 * ss, 15 * ss, ss)
     eyeball(ctx, 6.0, 7.5, 5.3, look=(0.7, 0.15))
     eyeball(ctx, 18.0, 7.5, 5.3, look=(0.7, 0.15))
-    return ink.read(surf)
+    return ink.reduce_layer(*ink.read(surf), ss)
 
 
 def eye2(rng):
-    surf, ctx = ink.layer(164, 87)
+    ss = ink.SS
+    surf, ctx = ink.layer(164 * ss, 87 * ss, ss)
     for x, y, r in eyeball_spots():
         lx, ly = rng.uniform(-0.8, 0.8), rng.uniform(-0.6, 0.6)
-        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(30, 80)))
-    return ink.read(surf)
+        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(40, 90)), rim=0.9)
+    return ink.reduce_layer(*ink.read(surf), ss)
 
 
 # ---------------------------------------------------------------- background
@@ -254,7 +318,7 @@ def background(rng):
         ink.line(ctx, pts, 1.3, 25, smooth=False)
     # the tree: trunk from the lower middle, leafy crown over the roof
     trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
-    ink.brush(ctx, trunk, 17, 40, taper=(0.05, 0.5))
+    ink.brush(ctx, trunk, 17, 14, taper=(0.05, 0.5))
     ink.brush(ctx, [(x + 3, y) for x, y in trunk[:4]], 6, 110, 0.7, taper=(0.1, 0.4))
     for y in range(140, 325, 13):
         x = 176 + 4 * math.sin(y / 30)
@@ -293,7 +357,7 @@ def background(rng):
         x, y = rng.uniform(0, 422), rng.uniform(415, 468)
         ink.brush(ctx, [(x, y), (x + rng.uniform(-4, 4), y - rng.uniform(6, 14))], 1.6, 60, 0.8)
     # the heap of skulls, back rows first
-    ink.blob(ctx, [(40, 468), (48, 420), (80, 360), (140, 345), (200, 362), (246, 410), (255, 468)], 60, 0.8)
+    ink.blob(ctx, [(40, 468), (48, 420), (80, 360), (140, 345), (200, 362), (246, 410), (255, 468)], 28, 0.85)
     for cx, cy, s, ang in sorted(HEAP, key=lambda t: t[1]):
         heap_skull(ctx, cx, cy, s, rng, ang)
     for x in np.arange(52, 250, 31):
