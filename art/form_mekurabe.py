@@ -43,10 +43,11 @@ def eyeball_spots():
 # Outline of the upright pose, facing right and a little towards us, in king(0)
 # coordinates (75x49): round vault at the back, brow over the great socket,
 # cheek, teeth and jaw at the front, the skull's base and the jaw's angle below.
-SKULL = [(9, 30), (7.2, 20), (10.5, 10), (18.5, 4), (31, 0.8), (45, 0.8), (57, 3.6), (66, 8.5),
-         (72.8, 14.5), (72.2, 20), (73.6, 27), (73.2, 32), (74, 37), (73.8, 42), (72.5, 47.5), (65, 48.5),
-         (55, 47.6), (46.5, 45.2), (43.8, 40), (40, 37.5), (34.5, 40.5), (29.5, 38.6), (20, 37.8), (13, 35)]
-SOCKET = (55.0, 21.0, 14.6, 9.4)   # centre and half axes of the great socket
+SKULL = [(9, 30), (7.2, 20), (10.5, 10), (18.5, 4), (31, 0.8), (45, 0.8), (57, 3.6), (66, 8.2),
+         (72.6, 13.2), (73.6, 16.5), (71.4, 20.5), (72.6, 25), (74.6, 29.5), (73.2, 33.2), (72.4, 35),
+         (73.8, 38), (73.6, 42.5), (73.2, 47.2), (65, 48.5), (55, 47.6), (46.5, 45.2), (43.8, 40),
+         (40, 37.5), (34.5, 40.5), (29.5, 38.6), (20, 37.8), (13, 35)]
+SOCKET = (55.0, 21.0, 14.4, 8.6)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -77,15 +78,17 @@ def skull_features(ctx, rng, light):
     ink.stroke(ctx, [(48, 46.2), (58, 47.2), (70, 46.4)], 1.6, 150, 0.7, rng=rng)
     # the great socket: a ring of shadowed bone, then the black hollow
     cx, cy, rx, ry = SOCKET
-    ink.blob(ctx, superellipse(cx, cy + 0.6, rx + 1.8, ry + 1.7), 120, 0.9)
-    ink.blob(ctx, superellipse(cx, cy, rx, ry), 0)
+    ink.blob(ctx, superellipse(cx, cy - 0.8, rx + 1.4, ry + 1.2, p=2.3), 105, 0.9)
+    ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.3), 0)
+    ink.stroke(ctx, [(cx - rx + 1, cy + ry * 0.7), (cx, cy + ry + 1.0), (cx + rx - 1, cy + ry * 0.6)], 1.3, 250,
+               0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a heavy wet stroke where it overhangs the socket
     ink.stroke(ctx, [(42, 9.2), (52, 7.0), (62, 7.4), (69.5, 10.2)], 2.4, 252, 0.9, rng=rng, swell=0.1)
     ink.stroke(ctx, [(39.5, 14.5), (45, 11.2), (56, 10.2), (66, 11.2), (71.5, 14)], 3.0, 10, 1.0,
                lift=(0.25, 0.3), rng=rng)
     # nose opening below the socket, a dark pear
-    ink.blob(ctx, [(57.2, 31.2), (61.8, 31.0), (61.6, 33.6), (60.2, 36.0), (58.6, 36.0), (57.0, 33.8)], 8)
-    ink.stroke(ctx, [(62.5, 30.8), (63.2, 34), (62, 36.3)], 0.9, 252, 0.9)
+    ink.blob(ctx, [(65.2, 31.0), (70.6, 30.4), (71.4, 32.4), (69.6, 35.6), (67.0, 35.8), (64.8, 33.4)], 5)
+    ink.stroke(ctx, [(72.2, 24), (73.6, 29), (72.2, 33)], 1.0, 252, 0.9, lift=(0.3, 0.3))
     # upper teeth, each its own small shape, a dark bite line, a few lower teeth
     ink.blob(ctx, [(47, 36.2), (73, 36.0), (73.5, 41.6), (47.5, 42.0)], 60, 0.9)
     xs = np.linspace(48.2, 73.2, 9)
@@ -239,10 +242,13 @@ def heap_skull(ctx, cx, cy, s, rng, ang=0.0):
                (w * 0.45, 16), (0, 18), (-w * 0.45, 16), (-w * 0.72, 7)]
     tone = 196 + rng.uniform(-18, 14)
     ink.blob_clipped(ctx, outline, tone)
-    ink.radial(ctx, -5, -13, 12, 245, 230, 0.75, 0.0)
-    ink.radial(ctx, 0, 16, 15, 90, 130, 0.7, 0.0)
-    ink.radial(ctx, -w, 4, 9, 110, 140, 0.5, 0.0)
-    ink.radial(ctx, w, 4, 9, 110, 140, 0.5, 0.0)
+    # flat washes: the lit crown, the shaded side and jaw, the hollow cheeks
+    ink.blob(ctx, [(-w * 0.8, -8), (-w * 0.6, -16), (0, -19), (w * 0.4, -16), (w * 0.1, -10), (-w * 0.5, -4)],
+             238, 0.9)
+    ink.blob(ctx, [(w * 1.05, -8), (w * 0.9, 8), (w * 0.5, 17), (-w * 0.2, 19), (-w * 0.3, 13), (w * 0.35, 10),
+                   (w * 0.7, 0)], 140, 0.85)
+    for side in (-1, 1):
+        ink.blob(ctx, [(side * w * 0.95, 2), (side * w * 0.7, 10), (side * w * 0.55, 6)], 120, 0.7)
     if rng.random() < 0.5:
         ink.line(ctx, [(-6, -19), (-3, -13), (-6, -8)], 0.7, 70, 0.8)
     ctx.restore()
