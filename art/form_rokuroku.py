@@ -118,7 +118,9 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ctx.arc(0, 0, 1, 0, 2 * math.pi)
     ctx.restore()
     ctx.clip()  # washes stay on the face, so the shaded twin keeps the outline
-    ink.radial(ctx, 6 * turn, 6, 16, 130 - 60 * shade, 150, 0.5 + 0.3 * shade, 0.0)
+    # the cheek away from the lamp in one flat wash
+    ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
+                   (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
     if shade:
         ink.radial(ctx, 0, -2, 14, 40, 90, 0.5 * shade, 0.0)
     ctx.reset_clip()
@@ -132,7 +134,9 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         # painted brows, high on the forehead
         ink.ellipse(ctx, ex * 0.9, -10.5, 2.2, 1.1, 60, 0.8)
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
-    ink.ellipse(ctx, 1.0 * turn, 10, 2.6, 1.3, 60 - 40 * shade)
+    # small painted lips, the corners lifted in a faint smile
+    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.2, 1.1, 45 - 30 * shade)
+    ink.stroke(ctx, [(1.0 * turn - 3.4, 9.2), (1.0 * turn, 10.4), (1.0 * turn + 3.4, 9.2)], 0.7, 40, lift=(0.3, 0.3))
     ink.ellipse(ctx, 0, 0, 12.5, 16, 25, stroke=1.3)
     ctx.restore()
     # a pale rim round the crown of the head, the lamp's light in the hair
@@ -220,12 +224,19 @@ def background(rng):
     ink.brush(ctx, [(256, 194), (276, 160), (300, 150)], 4, 45)
     for cx, cy, r in ((204, 166, 16), (236, 196, 18), (298, 148, 18), (330, 176, 16), (272, 182, 14),
                       (186, 230, 12)):
-        ink.ellipse(ctx, cx, cy, r, r * 0.42, 95, 0.75)
-        for k in range(int(r * 1.6)):
-            t = (k + 0.5) / int(r * 1.6)
-            x = cx - r + 2 * r * t
-            ink.line(ctx, [(x, cy - r * 0.42 * 0.8), (x + rng.uniform(-2, 2), cy + r * 0.1)], 0.6, 30, 0.8,
-                     smooth=False)
+        # a pine clump as a painter lays it: a pale flat wash, then fans of
+        # needles pressed out from the branch, darkest along the clump's foot
+        ink.blob(ctx, [(cx - r, cy + r * 0.1), (cx - r * 0.5, cy - r * 0.45), (cx + r * 0.4, cy - r * 0.5),
+                       (cx + r, cy), (cx + r * 0.5, cy + r * 0.3), (cx - r * 0.6, cy + r * 0.3)], 150, 0.8)
+        n = int(r * 1.3)
+        for k in range(n):
+            a = math.pi * (1.04 + 0.92 * (k + rng.uniform(0.3, 0.7)) / n)
+            ln = rng.uniform(0.8, 1.0)
+            ox, oy = cx + rng.uniform(-0.15, 0.15) * r, cy + r * 0.3
+            ink.stroke(ctx, [(ox, oy), (ox + ln * r * math.cos(a), oy + ln * r * 0.62 * math.sin(a))],
+                       rng.uniform(0.8, 1.3), rng.choice([20, 40, 60]), 0.9, lift=(0.05, 0.7), rng=rng)
+        ink.stroke(ctx, [(cx - r * 0.9, cy + r * 0.28), (cx, cy + r * 0.4), (cx + r * 0.85, cy + r * 0.2)],
+                   2.2, 15, lift=(0.2, 0.4), rng=rng)
     for k in range(5):
         yb = 262 + 9 * k
         pts = [(163 + 12 * j, yb + 4 * math.sin(j * 1.3 + k)) for j in range(17)]
