@@ -300,33 +300,27 @@ def background(rng):
             ink.ellipse(ctx, x, yb - 6 * j, ww, 3, 160, 0.55)
     # the hut: thatched roof, walls, door, lantern under the eaves
     roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
-    ink.poly(ctx, roof, 110, 0.95)
+    ink.poly(ctx, roof, 170, 0.95)
     ctx.save()
     ink.path(ctx, roof)
     ctx.close_path()
     ctx.clip()
-    for k in range(60):
-        x0 = rng.uniform(0, 250)
-        y0 = rng.uniform(90, 205)
-        ink.brush(ctx, [(x0, y0), (x0 + rng.uniform(-3, 3), y0 + rng.uniform(8, 18))], 1.6,
-                  rng.uniform(20, 70), 0.8)
-    ctx.restore()
-    ctx.save()
-    ink.path(ctx, roof)
-    ctx.close_path()
-    ctx.clip()
-    for row in range(7):  # layered thatch, darker towards the eaves
-        yb = 110 + row * 15
-        for k in range(40):
-            x0 = rng.uniform(0, 250)
-            top = 95 + abs(x0 - 110) * 0.35 if x0 < 110 else 95 + (x0 - 110) * 0.75 * 0.95
-            y0 = max(yb + rng.uniform(-4, 4), top)
-            if y0 > 204:
-                continue
-            ink.line(ctx, [(x0, y0), (x0 + rng.uniform(-1.5, 1.5), min(y0 + rng.uniform(6, 12), 205))],
-                     rng.uniform(0.6, 1.2), 40 + 6 * (6 - row), 0.7, smooth=False)
-        ink.line(ctx, [(max(0, 110 - (yb - 95) / 0.35 * 0.9), yb + 3), (min(250, 110 + (yb - 95) / 0.75), yb + 3)],
-                 1.0, 60, 0.35, smooth=False)
+    # thatch laid in courses: each a pale band of straw whose cut ends make a
+    # dark ragged fringe along its foot, the courses darker towards the eaves
+    for row in range(8):
+        yb = 92 + row * 15 + rng.uniform(-2.5, 2.5)
+        ink.poly(ctx, [(-10, yb + 7), (270, yb + 7), (270, yb + 15), (-10, yb + 15)], 150 - 7 * row, 0.7)
+        for x0 in np.arange(-8, 262, 3.1):
+            x = x0 + rng.uniform(-0.8, 0.8)
+            ln = rng.uniform(4, 9)
+            lean = (x - 110) * 0.02
+            ink.stroke(ctx, [(x - lean * ln, yb + 15 - ln), (x, yb + 15.5)], rng.uniform(0.7, 1.3),
+                       rng.choice([40, 70, 100]), rng.uniform(0.5, 0.8), lift=(0.7, 0.05))
+        for k in range(14):   # a few long straws catching the light
+            x = rng.uniform(0, 250)
+            ink.stroke(ctx, [(x, yb + 2), (x + (x - 110) * 0.03, yb + 10)], 0.8, 215, 0.7, lift=(0.3, 0.3))
+    # the slope turned from the moon in one wash, so the roof has a body
+    ink.poly(ctx, [(110, 60), (175, 95), (262, 200), (150, 206), (128, 120)], 40, 0.35)
     ctx.restore()
     ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 8, 0.95)
     ink.brush(ctx, [(-10, 207), (120, 212), (262, 202)], 5, 15)
