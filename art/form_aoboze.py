@@ -222,7 +222,6 @@ def draw_hat(ctx, rng, pitch, roll, cord_drop):
             ink.stroke(ctx, [a2 + (brim[i, :2] - a2) * 0.1, brim[i, :2]], 0.012, 110, 0.7,
                        lift=(0.05, 0.2), smooth=False)
     # the rolled rim, and the outline, wet on the side away from the light
-    front = [i for i in range(n) if brim[i, 2] > -0.2]
     ring = list(brim[:, :2]) + [brim[0, :2]]
     ink.stroke(ctx, ring, 0.045, 165, lift=(0.01, 0.01), smooth=False)
     hull = [a2] + [brim[i, :2] for i in range(n)]
@@ -230,7 +229,6 @@ def draw_hat(ctx, rng, pitch, roll, cord_drop):
     ink.contour(ctx, outline, 0.035, 12, (-0.45, -0.89), dark_gain=1.2)
     ink.ellipse(ctx, a2[0], a2[1], 0.05, 0.035, 45)
     ink.ellipse(ctx, a2[0] - 0.012, a2[1] - 0.01, 0.02, 0.014, 170)
-    del front
 
 
 def _hull(p):

@@ -69,7 +69,6 @@ def tile_a(i, rng):
     # light grey, streaked along the brush's way, darker as the ink runs down
     streak = ink.smooth_noise((TH, TW), rng, 0.8, 9.0)
     tone = 220 + 10 * streak - 14 * ink.smooth_noise((TH, TW), rng, 8)
-    ys = np.arange(TH)[:, None] / TH
     tone = tone - 60 * np.clip(drip - cov, 0, 1)   # runs of thinner, greyer ink
     v = np.clip(tone, 130, 252) * cov
     return _framed(v)

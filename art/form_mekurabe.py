@@ -59,10 +59,8 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
             for a, b in zip(c, s)]
 
 
-def skull_features(ctx, rng, light):
-    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates; light is
-    the direction of the light in these coordinates."""
-    lx, ly = light
+def skull_features(ctx, rng):
+    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
     # the temple's hollow behind the socket, and the shadow under the cheekbone
     ink.blob(ctx, [(31, 14), (40, 11.5), (42.5, 26), (36, 30.5), (30, 24)], 200, 0.5)
     ink.blob(ctx, [(38, 33.5), (50, 32.5), (55, 35.5), (47, 38), (39, 37.5)], 150, 0.6)
@@ -110,7 +108,7 @@ def draw_skull(ctx, rng):
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng, tuple(LIGHT))
+    skull_features(ctx, rng)
     ctx.restore()
     ink.contour(ctx, SKULL, 2.0, 8, tuple(LIGHT), dark_gain=1.1)
 
@@ -165,7 +163,7 @@ def skull_pose(k, rng):
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng, light)
+    skull_features(ctx, rng)
     ctx.restore()
     ink.contour(ctx, SKULL, 1.3, 8, light, dark_gain=1.0, rng=rng, gaps=3)
     g, a = ink.read(surf)
