@@ -9,9 +9,9 @@ import ink
 
 # The robe: sloping shoulders, two great sleeves hanging to the knees, the
 # skirt falling to the feet.  The face sits on the collar at (80, 26).
-ROBE = [(62, 26), (80, 23), (98, 26), (118, 31), (134, 40), (141, 56), (143, 90), (143, 118),
+ROBE = [(62, 26), (80, 23), (98, 26), (114, 30), (126, 37), (134, 52), (140, 86), (143, 118),
         (136, 128), (122, 131), (121, 146), (124, 160), (100, 164), (80, 165), (58, 164), (30, 160),
-        (34, 146), (32, 131), (14, 129), (5, 118), (4, 90), (6, 56), (14, 40), (30, 31)]
+        (34, 146), (32, 131), (14, 129), (5, 118), (8, 86), (13, 52), (22, 37), (34, 30)]
 LIGHT = (-0.45, -0.89)   # the moon, upper left
 STAFF = [(19, 8), (17.5, 90), (16, 168)]
 
@@ -22,10 +22,6 @@ def draw_body(ctx, rng, cov=None):
     # his shadow on the path, soft, under everything
     for rx, ry, tone, a in ((70, 6.5, 120, 0.75), (56, 5.0, 70, 0.9), (40, 3.6, 35, 1.0)):
         ink.ellipse(ctx, 78, 165.5, rx, ry, tone, a)
-    # the staff, behind the sleeve where it is held
-    ink.stroke(ctx, STAFF, 5.0, 20, lift=(0.02, 0.02), swell=0.08, rng=rng)
-    ink.stroke(ctx, STAFF, 3.0, 120, lift=(0.02, 0.02))
-    ink.stroke(ctx, [(x - 0.8, y) for x, y in STAFF[:2]], 1.0, 175, 0.9, lift=(0.05, 0.3))
     ink.blob_clipped(ctx, ROBE, 52)
     ctx.restore()
     # sandals and feet below the hem
@@ -91,11 +87,16 @@ def draw_body(ctx, rng, cov=None):
     ink.blob(ctx, [(80.5, 125.5), (83.5, 125.5), (85.5, 135), (78.5, 135)], 190)
     ink.stroke(ctx, [(82, 127), (82, 135)], 0.6, 80)
     # the left hand round the staff, at the sleeve's mouth
-    ink.blob(ctx, [(8, 78), (16, 74), (28, 78), (26, 92), (10, 92)], 25)
-    ink.blob(ctx, [(11, 81), (17, 78), (24, 81), (23, 90), (12, 90)], 210)
-    for y in (82.5, 85.3, 88):
-        ink.stroke(ctx, [(12, y), (23, y)], 0.6, 90, lift=(0.2, 0.2))
-    ink.stroke(ctx, [(11, 81), (17, 78), (24, 81), (23, 90), (12, 90), (11, 81)], 0.9, 30, lift=(0.02, 0.02))
+    # the staff, held out in front of the sleeve
+    ink.stroke(ctx, STAFF, 5.0, 20, lift=(0.02, 0.02), swell=0.08, rng=rng)
+    ink.stroke(ctx, STAFF, 3.0, 120, lift=(0.02, 0.02))
+    ink.stroke(ctx, [(x - 0.8, y) for x, y in STAFF[:2]], 1.0, 175, 0.9, lift=(0.05, 0.3))
+    fist = [(12.5, 81), (17, 79.5), (22, 81), (22.5, 88), (17.5, 89.5), (12.5, 88)]
+    ink.blob(ctx, fist, 205)
+    for y in (83.2, 85.6):
+        ink.stroke(ctx, [(13.5, y), (21.5, y + 0.3)], 0.6, 80, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(20, 80.5), (23.5, 84), (21.5, 87)], 1.0, 235, 0.9, lift=(0.3, 0.3))   # the thumb
+    ink.stroke(ctx, fist + [fist[0]], 0.9, 25, lift=(0.02, 0.02))
     # the robe's outline: wet and heavy away from the light
     ink.contour(ctx, ROBE, 2.6, 6, LIGHT, dark_gain=0.9, rng=rng, gaps=4)
 
