@@ -33,17 +33,18 @@ def neck_width(r):
     return 6.2 + 3.4 * (np.clip(r, 0, NECK_H) / NECK_H) ** 1.6
 
 
-def flesh(ctx, c, wv, rng=None):
+def flesh(ctx, c, wv):
     """A length of pale neck along the dense centre line c with widths wv:
-    an ink edge heavier on the shadow side, skin, a lit edge and a shadow wash."""
+    an ink edge heavier on the shadow side, skin, a shadow wash along the far
+    side and a narrow lit edge towards the lamp."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     side = np.sign(nrm[:, 0:1] + 1e-9)   # +1 where the normal points right
     ink.ribbon(ctx, c, wv + 1.4, 30)
-    ink.ribbon(ctx, c - nrm * side * 0.35, wv - 0.2, 205)
-    ink.ribbon(ctx, c - nrm * side * (wv[:, None] * 0.22), wv * 0.38, 238)
-    ink.ribbon(ctx, c + nrm * side * (wv[:, None] * 0.3), wv * 0.22, 158, 0.9)
+    ink.ribbon(ctx, c - nrm * side * 0.35, wv - 0.2, 198)
+    ink.ribbon(ctx, c + nrm * side * (wv[:, None] * 0.26), wv * 0.4, 146, 0.95)
+    ink.ribbon(ctx, c - nrm * side * (wv[:, None] * 0.24), wv * 0.24, 240)
 
 
 def neck_line(r0, r1, step=2):
@@ -51,13 +52,13 @@ def neck_line(r0, r1, step=2):
     return np.array([(C[min(max(r, 0), NECK_H - 1)], r) for r in rows], dtype=float)
 
 
-def draw_neck(ctx, rng):
+def draw_neck(ctx):
     c = neck_line(-6, NECK_H + 6)
-    flesh(ctx, c, neck_width(c[:, 1]), rng)
+    flesh(ctx, c, neck_width(c[:, 1]))
     # faint folds of skin where the neck bends hardest
     for r in (60, 110, 200, 250, 300):
         x, w = C[r], neck_width(r)
-        ink.stroke(ctx, [(x - w * 0.35, r - 0.6), (x, r + 0.4), (x + w * 0.35, r - 0.4)], 0.7, 150, 0.7,
+        ink.stroke(ctx, [(x - w * 0.35, r - 0.6), (x, r + 0.4), (x + w * 0.35, r - 0.4)], 0.7, 110, 0.8,
                    lift=(0.4, 0.4))
 
 
@@ -65,7 +66,7 @@ def neck():
     ss = ink.SS
     surf, ctx = ink.layer(104 * ss, NECK_H * ss)
     ctx.scale(ss, ss)
-    draw_neck(ctx, np.random.default_rng(3))
+    draw_neck(ctx)
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
