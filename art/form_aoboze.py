@@ -4,6 +4,7 @@ import math
 import numpy as np
 
 import ink
+from catalogue import BY_NAME
 
 # ---------------------------------------------------------------- body
 
@@ -16,9 +17,9 @@ LIGHT = (-0.45, -0.89)   # the moon, upper left
 STAFF = [(19, 8), (17.5, 90), (16, 168)]
 
 
-def draw_body(ctx, rng, cov=None):
-    """The monk's robed body; cov (his silhouette at the drawing's scale) lays
-    the washes of the side turned from the light."""
+def draw_body(ctx, rng):
+    """The monk's robed body with his sleeves, hands, rosary and staff, and his
+    shadow on the path."""
     # his shadow on the path, soft, under everything
     for rx, ry, tone, a in ((70, 6.5, 120, 0.75), (56, 5.0, 70, 0.9), (40, 3.6, 35, 1.0)):
         ink.ellipse(ctx, 78, 165.5, rx, ry, tone, a)
@@ -86,8 +87,7 @@ def draw_body(ctx, rng, cov=None):
     ink.ellipse(ctx, 82, 123.5, 2.8, 2.8, 225)
     ink.blob(ctx, [(80.5, 125.5), (83.5, 125.5), (85.5, 135), (78.5, 135)], 190)
     ink.stroke(ctx, [(82, 127), (82, 135)], 0.6, 80)
-    # the left hand round the staff, at the sleeve's mouth
-    # the staff, held out in front of the sleeve
+    # the staff, held out in front of the sleeve by the left fist
     ink.stroke(ctx, STAFF, 5.0, 20, lift=(0.02, 0.02), swell=0.08, rng=rng)
     ink.stroke(ctx, STAFF, 3.0, 120, lift=(0.02, 0.02))
     ink.stroke(ctx, [(x - 0.8, y) for x, y in STAFF[:2]], 1.0, 175, 0.9, lift=(0.05, 0.3))
@@ -184,29 +184,31 @@ def hat_view(pitch, roll):
     return apex, brim, nrm
 
 
-def draw_hat(ctx, rng, pitch, roll, cord_drop):
+def cord_low(brim, drop):
+    """Lowest point of the chin cord: it hangs straight down whatever the tilt."""
+    return brim[:, :2].mean(axis=0) + np.array([0.0, drop])
+
+
+def draw_hat(ctx, pitch, roll, cord_drop):
     """The straw hat in unit brim radius: facets of woven sedge in three flat
     washes, the crown's knot, the rolled rim, and the chin cord hanging below."""
     apex, brim, nrm = hat_view(pitch, roll)
     a2 = apex[:2]
     n = len(brim)
     # the chin cord, tied inside the brim and hanging in a loop under it
-    down = np.array([0.0, 1.0])   # the cord hangs straight down whatever the tilt
     side = np.array([math.cos(roll), math.sin(roll)])
-    centre = brim[:, :2].mean(axis=0)
-    ends = [centre + side * s * 0.34 + down * 0.02 for s in (-1, 1)]
-    low = centre + down * cord_drop
+    ends = [cord_low(brim, 0.02) + side * s * 0.34 for s in (-1, 1)]
+    low = cord_low(brim, cord_drop)
     cord = [ends[0], (ends[0] + low) / 2 - side * 0.06, low, (ends[1] + low) / 2 + side * 0.06, ends[1]]
     ink.stroke(ctx, cord, 0.05, 20, lift=(0.02, 0.02))
     ink.stroke(ctx, cord, 0.022, 200, lift=(0.05, 0.05))
     # the underside where the brim turns from us, the dark inside of the hat
     ink.poly(ctx, brim[:, :2], 70)
-    lit = HAT_LIGHT
     for i in range(n):
         j = (i + 1) % n
         if nrm[i, 2] <= 0:
             continue
-        e = float(nrm[i] @ lit)
+        e = float(nrm[i] @ HAT_LIGHT)
         tone = STRAW[0] if e > 0.8 else STRAW[1] if e > 0.55 else STRAW[2]
         ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
         ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.004, tone, lift=(0.01, 0.01), smooth=False)
@@ -252,15 +254,12 @@ def _hull(p):
 HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (0.20, -0.2, 0.36), 4: (0.22, -0.42, 0.36)}
 
 
-def hat(k, rng):
-    from catalogue import BY_NAME
+def hat(k):
     e = BY_NAME["aoboze.hat(%d)" % k]
     w, h = e.w, e.h
     pitch, roll, drop = HAT_POSES[k]
     apex, brim, _ = hat_view(pitch, roll)
-    down = np.array([0.0, 1.0])   # the cord hangs straight down whatever the tilt
-    low = brim[:, :2].mean(axis=0) + down * drop
-    pts = np.vstack([apex[None, :2], brim[:, :2], low[None]])
+    pts = np.vstack([apex[None, :2], brim[:, :2], cord_low(brim, drop)[None]])
     lo, hi = pts.min(axis=0), pts.max(axis=0)
     if k == 2:   # level, on the monk's head: its brim spans the picture, low on the brow
         sc = (w - 4) / (hi[0] - lo[0])
@@ -269,11 +268,11 @@ def hat(k, rng):
     ss = ink.SS
     surf, ctx = ink.layer(w * ss, h * ss)
     ctx.scale(ss, ss)
-    ctx.translate(w / 2 - (lo[0] + hi[0]) / 2 * sc, h / 2 - (lo[1] + hi[1]) / 2 * sc)
-    if k == 2:
-        ctx.translate(0, 2 - (h / 2 - (hi[1] - lo[1]) / 2 * sc))
+    # the level hat's crown at the top edge, the others centred
+    top = 2 - lo[1] * sc if k == 2 else h / 2 - (lo[1] + hi[1]) / 2 * sc
+    ctx.translate(w / 2 - (lo[0] + hi[0]) / 2 * sc, top)
     ctx.scale(sc, sc)
-    draw_hat(ctx, rng, pitch, roll, drop)
+    draw_hat(ctx, pitch, roll, drop)
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -403,7 +402,7 @@ def build():
         g, a = face(k, rng)
         art["aoboze.face(%d)" % k] = {"values": g, "cov": a}
     for k in (0, 2, 4):
-        g, a = hat(k, rng)
+        g, a = hat(k)
         art["aoboze.hat(%d)" % k] = {"values": g, "cov": a}
     art["aoboze.back"] = {"values": background(rng)}
     art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=rng)}

@@ -433,14 +433,13 @@ def pressure(n, lift=(0.18, 0.3), swell=0.25, rng=None):
     return p
 
 
-def stroke(ctx, pts, width, v=0, a=1.0, lift=(0.18, 0.3), swell=0.25, dry=0.0, rng=None, prof=None,
-           smooth=True, bristles=5):
+def stroke(ctx, pts, width, v=0, a=1.0, lift=(0.18, 0.3), swell=0.25, dry=0.0, rng=None, smooth=True,
+           bristles=5):
     """One brush stroke through pts: width follows the pressure, and with dry > 0
     the bristles run out one by one towards the end, leaving broken streaks."""
     c = spline(pts) if smooth and len(pts) > 2 else dense(pts)
     n = len(c)
-    wv = width * (pressure(n, lift, swell, rng) if prof is None else np.interp(
-        np.linspace(0, 1, n), np.linspace(0, 1, len(prof)), prof))
+    wv = width * pressure(n, lift, swell, rng)
     if not dry or rng is None:
         ribbon(ctx, c, wv, v, a)
         return
@@ -483,7 +482,7 @@ def contour(ctx, pts, width, v, light, a=1.0, dark_gain=0.9, rng=None, gaps=0):
         nrm = -nrm
     shade = np.clip(-(nrm @ np.asarray(light)), 0, 1)
     wv = width * (0.35 + dark_gain * shade)
-    wv = blur(wv[None, :], 0.01, 3.0)[0]
+    wv = _blur1(wv[None, :], 3.0, 1)[0]   # the pressure changes smoothly round the shape
     keep = np.ones(len(c), dtype=bool)
     if gaps and rng is not None:
         for _ in range(gaps):
