@@ -72,11 +72,17 @@ def draw_body(ctx, rng):
     ink.stroke(ctx, [(132, 78), (120, 100), (96, 106), (84, 100)], 2.4, 8, lift=(0.1, 0.3), rng=rng)
     ink.stroke(ctx, [(124, 62), (110, 80), (92, 90)], 1.4, 130, 0.9, lift=(0.2, 0.3), rng=rng)
     ink.blob(ctx, [(84, 100), (90, 92), (96, 98), (92, 104)], 20)   # the sleeve's mouth
-    hand = [(78, 96), (77, 84), (79, 74), (83, 71), (86, 75), (88, 86), (91, 92), (87, 98)]
-    ink.blob(ctx, hand, 214)
-    ink.stroke(ctx, [(82, 75), (83, 90)], 0.7, 120, lift=(0.2, 0.2))
-    ink.stroke(ctx, [(86, 86), (88.5, 91)], 0.7, 120, lift=(0.2, 0.2))
-    ink.stroke(ctx, hand + [hand[0]], 1.0, 30, lift=(0.02, 0.02))
+    # the hand raised in prayer, seen edge on: four fingers pressed together
+    # with their tips stepped, the thumb against the palm
+    hand = [(78, 97), (77, 86), (78.2, 76), (80, 72.2), (82.4, 71.2), (84.6, 72.4), (86.4, 76),
+            (88, 86), (91, 92), (87, 98)]
+    ink.blob(ctx, hand, 196)
+    ink.blob(ctx, [(84.5, 73), (86.6, 77), (88, 86), (90.5, 92), (87, 97), (85, 88)], 150, 0.8)
+    for x0, y0 in ((80.2, 74.2), (82.3, 72.8), (84.4, 74.0)):
+        ink.stroke(ctx, [(x0, y0), (x0 + 0.3, y0 + 7), (x0 + 0.5, y0 + 12.5)], 0.6, 70, lift=(0.1, 0.4))
+    ink.stroke(ctx, [(87.2, 84), (90.5, 91.5), (88, 95)], 0.8, 40, lift=(0.2, 0.2))   # the thumb
+    ink.stroke(ctx, [(78.5, 86.5), (81, 86), (83.5, 86.8)], 0.5, 90, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, hand + [hand[0]], 1.0, 25, lift=(0.02, 0.02))
     beads = []
     for k in range(17):
         a = math.pi * (k / 16)
@@ -116,21 +122,28 @@ def draw_head(ctx, mouth_open, rng):
     head = [(-20, -10), (-14, -24), (0, -28), (14, -24), (20, -10), (21, 6), (18, 16), (10, 26),
             (0, 28), (-10, 26), (-18, 16), (-21, 6)]
     ink.blob_clipped(ctx, head, 196)
-    ink.radial(ctx, -6, -18, 16, 240, 210, 0.9, 0.0)   # shine of the shaven crown
-    ink.radial(ctx, 16, 4, 16, 110, 150, 0.6, 0.0)
+    # the side away from the moon in one flat wash
+    ink.blob(ctx, [(8, -27), (20, -14), (22, 6), (14, 24), (4, 30), (12, 12), (13, -8)], 140, 0.7)
     # the beard: dark strokes round the jaw
     ink.blob(ctx, [(-21, 4), (-12, 10), (0, 12), (12, 10), (21, 4), (18, 20), (8, 29), (0, 30),
                    (-8, 29), (-18, 20)], 45, 0.95)
     for k in range(14):
         x = -16 + k * 2.4
         ink.brush(ctx, [(x, 10 + abs(x) * 0.15), (x * 1.05, 22 + rng.uniform(-2, 3))], 1.2, 90, 0.8)
-    # eyebrow and the single great eye in the middle of the brow
-    ink.brush(ctx, [(-13, -9), (0, -13), (13, -9)], 3.2, 20)
-    ink.ellipse(ctx, 0, -2, 10, 7, 248)
-    ink.ellipse(ctx, 0, -2, 5.5, 5.5, 70)
-    ink.ellipse(ctx, 0, -2, 3, 3, 0)
-    ink.ellipse(ctx, -1.8, -4, 1.3, 1.3, 255)
-    ink.ellipse(ctx, 0, -2, 10, 7, 10, stroke=1.4)
+    # the single great eye, deep set under a frowning brow: a dark hollow
+    # round it, the white showing all round a small glaring iris
+    ink.ellipse(ctx, 0, -1.5, 12.5, 9, 96, 0.85)
+    ink.ellipse(ctx, 0, -1.2, 9.6, 6.0, 236)
+    ink.ellipse(ctx, 0.4, -0.8, 3.6, 3.6, 40)
+    ink.ellipse(ctx, 0.4, -0.8, 1.9, 1.9, 0)
+    ink.ellipse(ctx, -0.7, -2.0, 0.9, 0.9, 255)
+    ink.stroke(ctx, [(-10, -0.5), (-5, -6.4), (0, -7.4), (5, -6.4), (10, -0.5)], 2.0, 5, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(-8.5, 2.8), (0, 5.0), (8.5, 2.8)], 0.8, 60, lift=(0.3, 0.3))
+    for side in (-1, 1):   # the brow knotted down towards the middle
+        ink.stroke(ctx, [(side * 16, -13.5), (side * 8, -12.5), (side * 1.5, -8.5)], 3.8, 10,
+                   lift=(0.3, 0.15), rng=rng)
+    ink.stroke(ctx, [(-2.5, -17), (-1, -12.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(2.5, -17), (1, -12.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
     # nose
     ink.line(ctx, [(-1, 4), (1, 7), (-2, 8)], 1.2, 40)
     if mouth_open:
@@ -161,7 +174,7 @@ def face(k, rng):
 
 # ---------------------------------------------------------------- hat
 
-HAT_H = 0.30          # height of the cone over its brim radius: a wide, shallow hat
+HAT_H = 0.38          # height of the cone over its brim radius: a wide, shallow hat
 HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
 STRAW = (228, 178, 122)   # lit, half-lit and shaded facets, each a flat wash
 N_FACETS = 48
@@ -204,6 +217,7 @@ def draw_hat(ctx, pitch, roll, cord_drop):
     ink.stroke(ctx, cord, 0.022, 200, lift=(0.05, 0.05))
     # the underside where the brim turns from us, the dark inside of the hat
     ink.poly(ctx, brim[:, :2], 70)
+    ink.poly(ctx, brim[:, :2] + np.array([0.0, 0.055]), 35)   # the brim's thickness, its underside
     for i in range(n):
         j = (i + 1) % n
         if nrm[i, 2] <= 0:
@@ -212,18 +226,19 @@ def draw_hat(ctx, pitch, roll, cord_drop):
         tone = STRAW[0] if e > 0.8 else STRAW[1] if e > 0.55 else STRAW[2]
         ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
         ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.004, tone, lift=(0.01, 0.01), smooth=False)
-    # weave: rings round the cone and a few ribs, only on the facets we see
+    # plaited bands round the cone: a darker band of sedge with slanting
+    # plaits across it, only on the facets we see
     for i in range(n):
         j = (i + 1) % n
         if nrm[i, 2] <= 0:
             continue
-        for r in (0.28, 0.5, 0.72, 0.9):
-            p0 = a2 + (brim[i, :2] - a2) * r
-            p1 = a2 + (brim[j, :2] - a2) * r
-            ink.stroke(ctx, [p0, p1], 0.012, 95, 0.8, lift=(0.01, 0.01), smooth=False)
-        if i % 4 == 0:
-            ink.stroke(ctx, [a2 + (brim[i, :2] - a2) * 0.1, brim[i, :2]], 0.012, 110, 0.7,
-                       lift=(0.05, 0.2), smooth=False)
+        for r, wd in ((0.3, 0.04), (0.58, 0.05), (0.84, 0.045)):
+            q0, q1 = (a2 + (brim[i, :2] - a2) * (r - wd), a2 + (brim[j, :2] - a2) * (r - wd))
+            q2, q3 = (a2 + (brim[j, :2] - a2) * (r + wd), a2 + (brim[i, :2] - a2) * (r + wd))
+            ink.poly(ctx, [q0, q1, q2, q3], 60, 0.22)
+            for f in (0.0, 0.5):
+                ink.stroke(ctx, [q0 + (q1 - q0) * f, q3 + (q2 - q3) * (f + 0.5)], 0.012, 70, 0.6,
+                           lift=(0.2, 0.2), smooth=False)
     # the rolled rim, and the outline, wet on the side away from the light
     ring = list(brim[:, :2]) + [brim[0, :2]]
     ink.stroke(ctx, ring, 0.045, 165, lift=(0.01, 0.01), smooth=False)

@@ -40,14 +40,16 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# Outline of the upright pose, facing right and a little towards us, in king(0)
-# coordinates (75x49): round vault at the back, brow over the great socket,
-# cheek, teeth and jaw at the front, the skull's base and the jaw's angle below.
-SKULL = [(9, 30), (7.2, 20), (10.5, 10), (18.5, 4), (31, 0.8), (45, 0.8), (57, 3.6), (66, 8.2),
-         (72.6, 13.2), (73.6, 16.5), (71.4, 20.5), (72.6, 25), (74.6, 29.5), (73.2, 33.2), (72.4, 35),
-         (73.8, 38), (73.6, 42.5), (73.2, 47.2), (65, 48.5), (55, 47.6), (46.5, 45.2), (43.8, 40),
-         (40, 37.5), (34.5, 40.5), (29.5, 38.6), (20, 37.8), (13, 35)]
-SOCKET = (55.0, 21.0, 14.4, 8.6)   # centre and half axes of the great socket
+# Outline of the upright pose, three-quarters towards us and facing right, in
+# king(0) coordinates (75x49): the vault fills the box, the jaw hangs a little
+# open so the bite and the jaw's angle break the outline, and a notch behind
+# the jaw marks where the cheekbone's arch meets the skull's base.
+SKULL = [(10, 37), (5, 30.5), (3.2, 20), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
+         (62, 5.4), (68.8, 10.2), (72.8, 14.6), (73.4, 19.5), (72.4, 24.5), (73.6, 29.5), (72.6, 33.6),
+         (74.2, 37.2), (73.8, 40.6), (68.5, 42.0), (73.6, 43.6), (73.4, 46.8), (68, 48.7), (58, 48.7),
+         (48.5, 48.3), (44.6, 47.2), (43.6, 44.2), (42.0, 39.6), (39.5, 37.6), (36.4, 38.4), (33.6, 41.6),
+         (30.5, 39.6), (21, 39.2), (14.5, 38.6)]
+SOCKET = (55.0, 21.0, 14.2, 8.5)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -59,45 +61,62 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
             for a, b in zip(c, s)]
 
 
+NOSE = [(62.6, 30.4), (65.4, 32.4), (66.9, 35.2), (65.6, 37.0), (63.6, 36.9), (62.6, 35.6),
+        (61.6, 36.9), (59.6, 37.0), (58.3, 35.2), (59.8, 32.4)]   # an upturned heart
+
+
+def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
+    """A row of teeth, each its own rounded block with a dark gap between;
+    the ones at the front of the turned face are wider."""
+    xs = x0 + (x1 - x0) * np.linspace(0, 1, n + 1) ** 0.8
+    for k, (a, b) in enumerate(zip(xs[:-1], xs[1:])):
+        tip = y1 + 0.5 if down else y0 - 0.5
+        root = y0 if down else y1
+        t = tone + rng.uniform(-8, 6)
+        ink.blob(ctx, [(a + 0.45, root), (b - 0.45, root), (b - 0.5, (y0 + y1) / 2), ((a + b) / 2, tip),
+                       (a + 0.5, (y0 + y1) / 2)], t)
+
+
 def skull_features(ctx, rng):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
-    # the temple's hollow behind the socket, and the shadow under the cheekbone
-    ink.blob(ctx, [(31, 14), (40, 11.5), (42.5, 26), (36, 30.5), (30, 24)], 200, 0.5)
-    ink.blob(ctx, [(38, 33.5), (50, 32.5), (55, 35.5), (47, 38), (39, 37.5)], 150, 0.6)
-    # the vault's one suture, thin and pale
-    ink.stroke(ctx, [(34, 1.2), (32.5, 5), (34, 8.5), (31.5, 12)], 0.7, 120, 0.8, rng=rng)
-    # cheekbone: a lit band under the socket running back to the ear
-    ink.stroke(ctx, [(27, 31), (36, 30.8), (44, 31.6), (52, 31.8)], 2.4, 252, 0.95, rng=rng, swell=0.1)
-    ink.stroke(ctx, [(29, 33.2), (38, 33.6), (46, 34.5)], 1.0, 90, 0.9, rng=rng)
-    # the dark hollow under the cheekbone's arch, behind the jaw
-    ink.blob(ctx, [(33, 33.2), (42, 33.0), (44.5, 36.5), (41, 38.8), (35, 38.2)], 30, 0.95)
-    # jaw: the back edge of the ramus and the shadow along the mandible
-    ink.stroke(ctx, [(41.5, 35.5), (43.5, 41), (47, 45.5)], 1.1, 70, 0.9, rng=rng)
-    ink.stroke(ctx, [(48, 46.2), (58, 47.2), (70, 46.4)], 1.6, 150, 0.7, rng=rng)
-    # the great socket: a ring of shadowed bone, then the black hollow
+    # the temple's hollow behind the socket, bounded by the temple line
+    ink.blob(ctx, [(30, 13), (40, 10.5), (42, 27), (37, 31), (29, 25)], 175, 0.55)
+    ink.stroke(ctx, [(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
+    # one suture over the vault, thin and pale
+    ink.stroke(ctx, [(30, 1.0), (28.5, 4.5), (30.5, 7.5), (28, 11)], 0.6, 120, 0.7, rng=rng)
+    # the skull's base behind the jaw, and the ear's opening
+    ink.stroke(ctx, [(12, 35.5), (21, 37), (29, 37.2)], 1.0, 80, 0.8, rng=rng)
+    ink.ellipse(ctx, 27.5, 33.5, 1.6, 1.9, 20)
+    # cheekbone: its body under the socket and the arch running back to the ear
+    ink.blob(ctx, [(28, 29.8), (40, 29.2), (47, 29.4), (52, 31.2), (49, 33.4), (40, 32.4), (29, 32.6)], 250)
+    ink.stroke(ctx, [(29, 32.6), (38, 32.6), (45, 33.6), (50, 34.6)], 1.2, 40, 0.95, rng=rng)
+    # the dark hollow under the arch, behind the jaw's branch
+    ink.blob(ctx, [(31, 33.4), (41, 33.4), (45.5, 35.5), (44.5, 38.6), (38, 38.6), (32, 37)], 12)
+    # the socket: shadowed bone round it, then the black hollow, a lit lower rim
     cx, cy, rx, ry = SOCKET
-    ink.blob(ctx, superellipse(cx, cy - 0.8, rx + 1.4, ry + 1.2, p=2.3), 105, 0.9)
+    ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.5, ry + 1.5, p=2.3), 120, 0.85)
     ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.3), 0)
-    ink.stroke(ctx, [(cx - rx + 1, cy + ry * 0.7), (cx, cy + ry + 1.0), (cx + rx - 1, cy + ry * 0.6)], 1.3, 250,
-               0.9, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(cx - rx + 1.5, cy + ry * 0.75), (cx, cy + ry + 0.9), (cx + rx - 1.5, cy + ry * 0.65)],
+               1.0, 236, 0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a heavy wet stroke where it overhangs the socket
-    ink.stroke(ctx, [(42, 9.2), (52, 7.0), (62, 7.4), (69.5, 10.2)], 2.4, 252, 0.9, rng=rng, swell=0.1)
-    ink.stroke(ctx, [(39.5, 14.5), (45, 11.2), (56, 10.2), (66, 11.2), (71.5, 14)], 3.0, 10, 1.0,
+    ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
+    ink.stroke(ctx, [(39.5, 14.5), (45, 11.4), (56, 10.4), (66, 11.4), (71.8, 14.6)], 2.8, 5, 1.0,
                lift=(0.25, 0.3), rng=rng)
-    # nose opening below the socket, a dark pear
-    ink.blob(ctx, [(65.2, 31.0), (70.6, 30.4), (71.4, 32.4), (69.6, 35.6), (67.0, 35.8), (64.8, 33.4)], 5)
-    ink.stroke(ctx, [(72.2, 24), (73.6, 29), (72.2, 33)], 1.0, 252, 0.9, lift=(0.3, 0.3))
-    # upper teeth, each its own small shape, a dark bite line, a few lower teeth
-    ink.blob(ctx, [(47, 36.2), (73, 36.0), (73.5, 41.6), (47.5, 42.0)], 60, 0.9)
-    xs = np.linspace(48.2, 73.2, 9)
-    for k, (x0, x1) in enumerate(zip(xs[:-1], xs[1:])):
-        tone = 246 if k % 2 else 232
-        ink.blob(ctx, [(x0 + 0.35, 36.9), (x1 - 0.35, 36.9), (x1 - 0.45, 40.6), ((x0 + x1) / 2, 41.3),
-                       (x0 + 0.45, 40.6)], tone)
-    ink.stroke(ctx, [(46.5, 41.7), (60, 42.2), (73.5, 41.9)], 1.2, 5, 1.0, lift=(0.1, 0.1))
-    for x in np.linspace(55, 71.5, 6):
-        ink.blob(ctx, [(x - 1.2, 42.8), (x + 1.2, 42.8), (x + 1.0, 45.0), (x - 1.0, 45.0)], 210)
-    ink.stroke(ctx, [(53, 45.4), (63, 45.9), (72.5, 45.4)], 0.9, 80, 0.9, lift=(0.1, 0.1))
+    # the far side of the face, turned away: a shadowed strip along the right
+    ink.blob(ctx, [(70.5, 16), (73.5, 19), (72.6, 25), (73.8, 30), (72.5, 34), (70, 31), (70.5, 24)], 110, 0.8)
+    # nose opening: a dark upturned heart, a lit bridge beside it
+    ink.blob(ctx, NOSE, 3)
+    ink.stroke(ctx, [(57.2, 31), (57.4, 34.5), (58.8, 37.6)], 0.9, 236, 0.9, lift=(0.3, 0.3))
+    # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
+    ink.blob(ctx, [(47, 37.6), (73.8, 37.6), (74.2, 41.2), (47.5, 41.6)], 40)
+    teeth(ctx, 48.5, 73.8, 37.8, 41.1, 8, 226, rng, True)
+    ink.blob(ctx, [(45, 41.4), (75, 41.2), (75, 43.4), (46, 43.2)], 0)
+    ink.blob(ctx, [(53, 43.0), (73.6, 43.0), (73.6, 45.6), (53.5, 45.6)], 40)
+    teeth(ctx, 54, 73.2, 43.2, 45.6, 7, 210, rng, False)
+    # the mandible: the branch's back edge, the angle and a shadow along the base
+    ink.stroke(ctx, [(41.8, 38.2), (43.2, 42.5), (45.5, 46.2), (49, 47.6)], 1.2, 30, 0.95, rng=rng)
+    ink.stroke(ctx, [(45.5, 41.6), (48.5, 44.5), (53, 46.6)], 0.8, 90, 0.8, rng=rng)
+    ink.stroke(ctx, [(50, 47.9), (60, 48.2), (71, 47.2)], 1.4, 120, 0.7, rng=rng)
 
 
 def draw_skull(ctx, rng):
@@ -117,7 +136,7 @@ def draw_skull(ctx, rng):
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
 POSE_SCALE = 0.955
-BONE, WASH, SHADE = 240, 188, 118   # paper-white bone, pale wash, shadow wash
+BONE, WASH, SHADE = 218, 176, 112   # ivory bone, pale wash, shadow wash
 
 
 def skull_pose(k, rng):
@@ -171,7 +190,8 @@ def skull_pose(k, rng):
     alpha = np.maximum(cov, a)
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
-    return ink.reduce_layer(v, alpha, ss)
+    g, a = ink.reduce_layer(v, alpha, ss)
+    return ink.grain(g, rng, 5.0), a   # the same paper tooth as the heap behind
 
 
 def almond(x, y, rx, ry, n=24):
@@ -222,8 +242,13 @@ def eye2(rng):
     ss = ink.SS
     surf, ctx = ink.layer(164 * ss, 87 * ss, ss)
     for x, y, r in eyeball_spots():
-        lx, ly = rng.uniform(-0.8, 0.8), rng.uniform(-0.6, 0.6)
-        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(40, 90)), rim=0.9)
+        # every dead skull looks its own way, some wide, some half shut
+        lx, ly = rng.uniform(-1.0, 1.0), rng.uniform(-0.8, 0.8)
+        r *= rng.uniform(0.78, 1.1)
+        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(30, 100)), rim=0.9)
+        lid = rng.uniform(0.2, 0.55)
+        ink.stroke(ctx, [(x - r * 1.1, y - r * 0.1), (x, y - r * (0.55 + lid)), (x + r * 1.1, y - r * 0.1)],
+                   0.9 + lid, 8, lift=(0.3, 0.2), rng=rng)
     return ink.reduce_layer(*ink.read(surf), ss)
 
 

@@ -29,22 +29,23 @@ LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
 def neck_width(r):
-    """Fuller at the shoulders, thinning towards the head."""
-    return 6.2 + 3.4 * (np.clip(r, 0, NECK_H) / NECK_H) ** 1.6
+    """Thin under the chin, flaring strongly into the shoulders."""
+    t = np.clip(r, 0, NECK_H) / NECK_H
+    return 6.2 + 0.6 * t + 17.0 * np.clip((np.asarray(r, dtype=float) - 250) / 130, 0, 1) ** 1.8
 
 
 def flesh(ctx, c, wv):
-    """A length of pale neck along the dense centre line c with widths wv:
-    an ink edge heavier on the shadow side, skin, a shadow wash along the far
-    side and a narrow lit edge towards the lamp."""
+    """A length of neck along the dense centre line c with widths wv: matte
+    skin a step darker than the face, an ink edge pressed harder on the side
+    away from the lamp, a flat shadow wash along that side."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     side = np.sign(nrm[:, 0:1] + 1e-9)   # +1 where the normal points right
-    ink.ribbon(ctx, c, wv + 1.4, 30)
-    ink.ribbon(ctx, c - nrm * side * 0.35, wv - 0.2, 198)
-    ink.ribbon(ctx, c + nrm * side * (wv[:, None] * 0.26), wv * 0.4, 146, 0.95)
-    ink.ribbon(ctx, c - nrm * side * (wv[:, None] * 0.24), wv * 0.24, 240)
+    ink.ribbon(ctx, c + nrm * side * 0.45, wv + 1.6, 28)
+    ink.ribbon(ctx, c - nrm * side * 0.3, wv - 0.3, 174)
+    ink.ribbon(ctx, c + nrm * side * (wv[:, None] * 0.27), wv * 0.38, 122, 0.9)
+    ink.ribbon(ctx, c - nrm * side * (wv[:, None] * 0.2), wv * 0.3, 190, 0.7)
 
 
 def neck_line(r0, r1, step=2):
@@ -56,9 +57,9 @@ def draw_neck(ctx):
     c = neck_line(-6, NECK_H + 6)
     flesh(ctx, c, neck_width(c[:, 1]))
     # faint folds of skin where the neck bends hardest
-    for r in (60, 110, 200, 250, 300):
+    for r in (112, 255, 338):
         x, w = C[r], neck_width(r)
-        ink.stroke(ctx, [(x - w * 0.35, r - 0.6), (x, r + 0.4), (x + w * 0.35, r - 0.4)], 0.7, 110, 0.8,
+        ink.stroke(ctx, [(x - w * 0.4, r - 0.8), (x, r + 0.6), (x + w * 0.4, r - 0.6)], 0.9, 120, 0.7,
                    lift=(0.4, 0.4))
 
 
@@ -105,7 +106,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     if jy >= 30:
         stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
     else:  # the neck of the rising head runs on down from under the chin
-        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 6 - 10)), 36, 4)]
+        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
     c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
     flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
     # the face
