@@ -266,7 +266,7 @@ def _hull(p):
 
 # pitch (how far we see onto its top), roll (radians, negative: right side up),
 # how far the cord hangs, for the level, tilted and tipped hat
-HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (0.20, -0.2, 0.36), 4: (0.22, -0.42, 0.36)}
+HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (-0.12, -0.2, 0.36), 4: (0.06, -0.42, 0.36)}
 
 
 def hat(k):

@@ -44,11 +44,11 @@ def eyeball_spots():
 # king(0) coordinates (75x49): the vault fills the box, the jaw hangs a little
 # open so the bite and the jaw's angle break the outline, and a notch behind
 # the jaw marks where the cheekbone's arch meets the skull's base.
-SKULL = [(10, 37), (5, 30.5), (3.2, 20), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
-         (62, 5.4), (68.8, 10.2), (72.8, 14.6), (73.4, 19.5), (72.4, 24.5), (73.6, 29.5), (72.6, 33.6),
-         (74.2, 37.2), (73.8, 40.6), (68.5, 42.0), (73.6, 43.6), (73.4, 46.8), (68, 48.7), (58, 48.7),
-         (48.5, 48.3), (44.6, 47.2), (43.6, 44.2), (42.0, 39.6), (39.5, 37.6), (36.4, 38.4), (33.6, 41.6),
-         (30.5, 39.6), (21, 39.2), (14.5, 38.6)]
+SKULL = [(9, 34.5), (4.2, 28), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
+         (62, 5.4), (68.8, 10.2), (73.2, 14.6), (72.6, 19), (71.4, 22.5), (72.4, 27), (74.6, 32.4),
+         (72.8, 35.6), (74.4, 38.2), (73.6, 40.8), (66.5, 42.0), (73.6, 43.4), (73.6, 46.8), (68, 48.7),
+         (58, 48.7), (48.5, 48.4), (44.8, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 35.2),
+         (32.6, 38.6), (29.6, 38.2), (21, 37.2), (14, 36.4)]
 SOCKET = (55.0, 21.0, 14.2, 8.5)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
@@ -85,13 +85,13 @@ def skull_features(ctx, rng):
     # one suture over the vault, thin and pale
     ink.stroke(ctx, [(30, 1.0), (28.5, 4.5), (30.5, 7.5), (28, 11)], 0.6, 120, 0.7, rng=rng)
     # the skull's base behind the jaw, and the ear's opening
-    ink.stroke(ctx, [(12, 35.5), (21, 37), (29, 37.2)], 1.0, 80, 0.8, rng=rng)
-    ink.ellipse(ctx, 27.5, 33.5, 1.6, 1.9, 20)
+    ink.stroke(ctx, [(12, 34.2), (21, 35.6), (29, 36.6)], 1.0, 80, 0.8, rng=rng)
+    ink.ellipse(ctx, 28.5, 32.8, 1.6, 1.9, 20)
     # cheekbone: its body under the socket and the arch running back to the ear
     ink.blob(ctx, [(28, 29.8), (40, 29.2), (47, 29.4), (52, 31.2), (49, 33.4), (40, 32.4), (29, 32.6)], 250)
     ink.stroke(ctx, [(29, 32.6), (38, 32.6), (45, 33.6), (50, 34.6)], 1.2, 40, 0.95, rng=rng)
     # the dark hollow under the arch, behind the jaw's branch
-    ink.blob(ctx, [(31, 33.4), (41, 33.4), (45.5, 35.5), (44.5, 38.6), (38, 38.6), (32, 37)], 12)
+    ink.blob(ctx, [(34, 33.4), (41, 33.4), (45.5, 35.5), (44.5, 39.6), (40.5, 39.6), (36.5, 35.5)], 12)
     # the socket: shadowed bone round it, then the black hollow, a lit lower rim
     cx, cy, rx, ry = SOCKET
     ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.5, ry + 1.5, p=2.3), 120, 0.85)

@@ -94,13 +94,17 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
     # light caught along the strands, so the black hair reads on a black night:
     # fine lifted strokes gathered into locks, palest at the outer edge
-    for k in range(22):
-        o = (k - 10.5) / 11.0
+    # a few locks, each a bundle of strands of its own spacing and weight
+    offsets = []
+    for centre in rng.uniform(-0.95, 0.95, 6):
+        offsets += list(centre + rng.normal(0, 0.07, int(rng.integers(2, 6))))
+    for k, o in enumerate(offsets):
+        o = float(np.clip(o, -1, 1))
         wave = 2.0 * np.sin(t * 9 + k) * t
         c = path + nrm * (o * spread * 0.5 + wave)[:, None]
-        s0, s1 = int(n * rng.uniform(0.02, 0.2)), int(n * rng.uniform(0.5, 0.97))
-        tone = 120 + 80 * abs(o) + rng.uniform(-20, 20)
-        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.7, 1.2), min(tone, 215), 0.9, lift=(0.15, 0.5),
+        s0, s1 = int(n * rng.uniform(0.02, 0.25)), int(n * rng.uniform(0.45, 0.97))
+        tone = 110 + 85 * abs(o) + rng.uniform(-25, 25)
+        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.45, 1.6), min(tone, 215), 0.9, lift=(0.15, 0.5),
                    smooth=False, rng=rng)
     # neck stub from the chin down to the joint, as the neck picture draws it
     if jy >= 30:
@@ -123,8 +127,6 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     # the cheek away from the lamp in one flat wash
     ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
                    (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
-    if shade:
-        ink.radial(ctx, 0, -2, 14, 40, 90, 0.5 * shade, 0.0)
     ctx.reset_clip()
     # hair over the brow, parted
     ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
@@ -137,7 +139,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         ink.ellipse(ctx, ex * 0.9, -10.5, 2.2, 1.1, 60, 0.8)
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
     # small painted lips, the corners lifted in a faint smile
-    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.2, 1.1, 45 - 30 * shade)
+    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.2, 1.1, 45 - 40 * shade)
     ink.stroke(ctx, [(1.0 * turn - 3.4, 9.2), (1.0 * turn, 10.4), (1.0 * turn + 3.4, 9.2)], 0.7, 40, lift=(0.3, 0.3))
     ink.ellipse(ctx, 0, 0, 12.5, 16, 25, stroke=1.3)
     ctx.restore()
@@ -350,7 +352,7 @@ def build():
         g, a = head(k, seed)
         art["rokuroku.head(%d)" % k] = {"values": g, "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
-        g, a = head(src, 100 + src, shade=1.0)
+        g, a = head(src, 100 + src, shade=0.5)
         art["rokuroku.head(%d)" % k] = {"values": g, "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
