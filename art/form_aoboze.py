@@ -341,9 +341,21 @@ def background(rng):
     ink.poly(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)], 205)
     for x in (20, 120, 226):
         ink.brush(ctx, [(x, 214), (x, 342)], 5, 40, taper=(0.02, 0.02))
-    ink.poly(ctx, [(140, 236), (205, 236), (205, 338), (140, 338)], 30)
-    for y in range(240, 338, 12):
-        ink.line(ctx, [(142, y), (203, y)], 0.8, 100, 0.8, smooth=False)
+    # the doorway: a wooden sliding door drawn half across the black inside,
+    # under a lintel and between two lit posts
+    ink.poly(ctx, [(140, 236), (205, 236), (205, 338), (140, 338)], 6)
+    ink.poly(ctx, [(176, 240), (205, 240), (205, 338), (176, 338)], 16, 0.8)
+    ink.poly(ctx, [(140, 238), (178, 238), (178, 338), (140, 338)], 118)
+    ink.poly(ctx, [(140, 238), (147, 238), (147, 338), (140, 338)], 150)
+    for x in (151, 157.5, 164, 170.5):
+        ink.stroke(ctx, [(x, 240), (x + 0.4, 290), (x, 336)], 0.9, 70, 0.8, lift=(0.05, 0.05), rng=rng)
+    for y in (262, 312):
+        ink.stroke(ctx, [(141, y), (178, y - 0.5)], 2.0, 55, 0.9, lift=(0.05, 0.05))
+    ink.stroke(ctx, [(178, 238), (178.5, 338)], 2.2, 10, lift=(0.03, 0.03))
+    ink.brush(ctx, [(134, 234), (211, 233)], 5, 30, taper=(0.03, 0.03))
+    for x in (138, 207):
+        ink.brush(ctx, [(x, 234), (x, 339)], 4, 95, taper=(0.02, 0.02))
+    ink.brush(ctx, [(136, 339), (209, 339)], 3, 60, taper=(0.03, 0.03))
     ink.brush(ctx, [(18, 342), (228, 340)], 3, 30)
     # a lattice window, and bushes along the foot of the wall
     ink.poly(ctx, [(40, 246), (100, 246), (100, 292), (40, 292)], 70)
@@ -412,13 +424,13 @@ def build():
     rng = np.random.default_rng(11)
     art = {}
     g, a = body(rng)
-    art["aoboze.body(0)"] = {"values": g, "cov": a}
+    art["aoboze.body(0)"] = {"values": ink.matte(g, 110), "cov": a}
     for k in (0, 2):
         g, a = face(k, rng)
-        art["aoboze.face(%d)" % k] = {"values": g, "cov": a}
+        art["aoboze.face(%d)" % k] = {"values": ink.matte(g, 111 + k), "cov": a}
     for k in (0, 2, 4):
         g, a = hat(k)
-        art["aoboze.hat(%d)" % k] = {"values": g, "cov": a}
+        art["aoboze.hat(%d)" % k] = {"values": ink.matte(g, 115 + k), "cov": a}
     art["aoboze.back"] = {"values": background(rng)}
     art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=rng)}
     return art

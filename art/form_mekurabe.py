@@ -191,7 +191,7 @@ def skull_pose(k, rng):
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.grain(g, rng, 5.0), a   # the same paper tooth as the heap behind
+    return ink.matte(g, 70 + k, 5.0), a   # the same paper tooth as the heap behind
 
 
 def almond(x, y, rx, ry, n=24):
@@ -261,8 +261,9 @@ def heap_skull(ctx, cx, cy, s, rng, ang=0.0):
     ctx.rotate(ang)
     ctx.scale(s, s)
     w = 17
-    outline = [(-w, -4), (-w * 0.85, -15), (0, -20.5), (w * 0.85, -15), (w, -4), (w * 0.72, 7),
-               (w * 0.45, 16), (0, 18), (-w * 0.45, 16), (-w * 0.72, 7)]
+    # dome, cheekbones standing out at the sides, the jaw narrower below them
+    outline = [(-w, -5), (-w * 0.86, -15), (0, -20.5), (w * 0.86, -15), (w, -5), (w * 0.98, 3),
+               (w * 0.6, 8.5), (w * 0.5, 16), (0, 18.2), (-w * 0.5, 16), (-w * 0.6, 8.5), (-w * 0.98, 3)]
     tone = 196 + rng.uniform(-18, 14)
     ink.blob_clipped(ctx, outline, tone)
     # flat washes: the lit crown, the shaded side and jaw, the hollow cheeks
@@ -278,9 +279,9 @@ def heap_skull(ctx, cx, cy, s, rng, ang=0.0):
     for side in (-1, 1):
         sx, sy = side * SOCKET_DX, SOCKET_DY
         ink.ellipse(ctx, sx, sy, 6.8, 6.2, 80, 0.65)
-        ink.ellipse(ctx, sx, sy, 5.7, 5.3, 8)
-        ink.brush(ctx, [(sx - 6, sy - 5), (sx, sy - 7.2), (sx + 6, sy - 5)], 1.6, 35, 0.9)
-    ink.poly(ctx, [(-2, 5), (2, 5), (0, 9)], 25)
+        ink.blob(ctx, superellipse(sx, sy, 5.9, 5.3, p=2.8, n=24), 8)
+        ink.brush(ctx, [(sx - 6.5, sy - 4.6), (sx - side * 1, sy - 7.4), (sx + 6.5, sy - 4.6)], 2.0, 25, 0.95)
+    ink.blob(ctx, [(0, 3.6), (2.2, 6.6), (1.6, 9), (0, 8.2), (-1.6, 9), (-2.2, 6.6)], 15)
     ink.brush(ctx, [(-7, 10.5), (0, 11.5), (7, 10.5)], 1.1, 40)
     for k in range(-3, 4):
         ink.line(ctx, [(k * 2.5, 11), (k * 2.4, 15)], 0.7, 50, 0.9, smooth=False)

@@ -347,13 +347,13 @@ def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    art["rokuroku.neck(0)"] = {"values": g * (a > 0), "cov": a}
+    art["rokuroku.neck(0)"] = {"values": ink.matte(g, 210) * (a > 0), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a = head(k, seed)
-        art["rokuroku.head(%d)" % k] = {"values": g, "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": ink.matte(g, seed), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
         g, a = head(src, 100 + src, shade=0.5)
-        art["rokuroku.head(%d)" % k] = {"values": g, "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": ink.matte(g, 100 + src), "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
     return art
