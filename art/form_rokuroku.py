@@ -141,7 +141,9 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     # small painted lips, the corners lifted in a faint smile
     ink.ellipse(ctx, 1.0 * turn, 10.2, 2.2, 1.1, 45 - 40 * shade)
     ink.stroke(ctx, [(1.0 * turn - 3.4, 9.2), (1.0 * turn, 10.4), (1.0 * turn + 3.4, 9.2)], 0.7, 40, lift=(0.3, 0.3))
-    ink.ellipse(ctx, 0, 0, 12.5, 16, 25, stroke=1.3)
+    # the face's outline: a hair towards the lamp, pressed on the far cheek
+    rim = [(12.5 * math.cos(a), 16 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, endpoint=False)]
+    ink.contour(ctx, rim, 1.2, 25, (-0.7 * turn, -0.7), dark_gain=1.0)
     ctx.restore()
     # a pale rim round the crown of the head, the lamp's light in the hair
     ctx.save()
