@@ -245,7 +245,7 @@ def draw_hat(ctx, pitch, roll, cord_drop):
     hull = [a2] + [brim[i, :2] for i in range(n)]
     outline = _hull(np.array(hull))
     ink.contour(ctx, outline, 0.035, 12, (-0.45, -0.89), dark_gain=1.2)
-    ink.ellipse(ctx, a2[0], a2[1], 0.05, 0.035, 45)
+    ink.ellipse(ctx, a2[0], a2[1], 0.065, 0.045, 40)
     ink.ellipse(ctx, a2[0] - 0.012, a2[1] - 0.01, 0.02, 0.014, 170)
 
 
@@ -266,7 +266,7 @@ def _hull(p):
 
 # pitch (how far we see onto its top), roll (radians, negative: right side up),
 # how far the cord hangs, for the level, tilted and tipped hat
-HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (-0.12, -0.2, 0.36), 4: (0.06, -0.42, 0.36)}
+HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (0.10, -0.2, 0.36), 4: (0.12, -0.42, 0.36)}
 
 
 def hat(k):

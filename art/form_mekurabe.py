@@ -171,7 +171,7 @@ def skull_pose(k, rng):
     _, cov = ink.read(surf)
     # flat washes: the side turned from the light in two tones
     v = np.full(cov.shape, float(BONE))
-    for tone, d in ((WASH, 10.0), (SHADE, 4.0)):
+    for tone, d in ((WASH, 8.0), (SHADE, 2.5)):
         s = ink.crescent(cov, LIGHT, d * ss * max(sc, 0.8), soft=ss * 0.5)
         v = v * (1 - s) + tone * s
     c, s_ = math.cos(-angle), math.sin(-angle)
