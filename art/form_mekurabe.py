@@ -82,8 +82,13 @@ def skull_features(ctx, rng):
     # the temple's hollow behind the socket, bounded by the temple line
     ink.blob(ctx, [(30, 13), (40, 10.5), (42, 27), (37, 31), (29, 25)], 175, 0.55)
     ink.stroke(ctx, [(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
-    # one suture over the vault, thin and pale
-    ink.stroke(ctx, [(30, 1.0), (28.5, 4.5), (30.5, 7.5), (28, 11)], 0.6, 120, 0.7, rng=rng)
+    # the vault's sutures, fine wandering seams across the crown and the back
+    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)], [(15, 3.4), (12, 10), (10.5, 18), (11.5, 26)]):
+        line = ink.spline(seam, steps=10)
+        d = np.gradient(line, axis=0)
+        nrm = np.stack([-d[:, 1], d[:, 0]], axis=1) / np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)[:, None]
+        wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
+        ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
     # the skull's base behind the jaw, and the ear's opening
     ink.stroke(ctx, [(12, 34.2), (21, 35.6), (29, 36.6)], 1.0, 80, 0.8, rng=rng)
     ink.ellipse(ctx, 28.5, 32.8, 1.6, 1.9, 20)
