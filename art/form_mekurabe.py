@@ -376,16 +376,14 @@ def background(rng):
     a1 = ink.blur(a1, 5.0) * 0.75
     v = ink.over(v, 140 + 0 * g1, a1)
     surf, ctx = ink.layer(w, h)
-    for cx, cy, r in clusters:
-        for _ in range(int(r * 2.4)):
-            ang = rng.uniform(0, 2 * math.pi)
-            rr = r * math.sqrt(rng.uniform(0, 1))
-            x, y = cx + rr * math.cos(ang) * 1.1, cy + rr * math.sin(ang) * 0.75
-            a = rng.uniform(-0.6, 0.6) + (0.5 if y > cy else -0.3)
-            tone = 20 + 70 * (y - cy + r) / (2 * r) + rng.uniform(-15, 15)
-            ln = rng.uniform(4, 7)
-            ink.brush(ctx, [(x, y), (x + ln * math.cos(a), y + ln * math.sin(a))], rng.uniform(2.2, 3.6),
-                      max(0, tone), rng.uniform(0.7, 0.95))
+    clumps = []
+    for cx, cy, r in clusters:   # each mass of the crown is a few clumps of needles
+        for _ in range(3 + int(r / 12)):
+            ang, rr = rng.uniform(0, 2 * math.pi), r * math.sqrt(rng.uniform(0, 0.8))
+            clumps.append((cx + rr * math.cos(ang) * 1.1, cy + rr * math.sin(ang) * 0.7,
+                           r * rng.uniform(0.32, 0.6)))
+    for cx, cy, r in sorted(clumps, key=lambda c: c[1]):
+        ink.pine_clump(ctx, cx, cy, r, rng)
     # ground and grass
     ink.blob(ctx, [(0, 420), (60, 410), (130, 440), (260, 430), (422, 400), (422, 468), (0, 468)], 190, 0.6)
     for _ in range(60):

@@ -230,19 +230,7 @@ def background(rng):
     ink.brush(ctx, [(256, 194), (276, 160), (300, 150)], 4, 45)
     for cx, cy, r in ((204, 166, 16), (236, 196, 18), (298, 148, 18), (330, 176, 16), (272, 182, 14),
                       (186, 230, 12)):
-        # a pine clump as a painter lays it: a pale flat wash, then fans of
-        # needles pressed out from the branch, darkest along the clump's foot
-        ink.blob(ctx, [(cx - r, cy + r * 0.1), (cx - r * 0.5, cy - r * 0.45), (cx + r * 0.4, cy - r * 0.5),
-                       (cx + r, cy), (cx + r * 0.5, cy + r * 0.3), (cx - r * 0.6, cy + r * 0.3)], 150, 0.8)
-        n = int(r * 1.3)
-        for k in range(n):
-            a = math.pi * (1.04 + 0.92 * (k + rng.uniform(0.3, 0.7)) / n)
-            ln = rng.uniform(0.8, 1.0)
-            ox, oy = cx + rng.uniform(-0.15, 0.15) * r, cy + r * 0.3
-            ink.stroke(ctx, [(ox, oy), (ox + ln * r * math.cos(a), oy + ln * r * 0.62 * math.sin(a))],
-                       rng.uniform(0.8, 1.3), rng.choice([20, 40, 60]), 0.9, lift=(0.05, 0.7), rng=rng)
-        ink.stroke(ctx, [(cx - r * 0.9, cy + r * 0.28), (cx, cy + r * 0.4), (cx + r * 0.85, cy + r * 0.2)],
-                   2.2, 15, lift=(0.2, 0.4), rng=rng)
+        ink.pine_clump(ctx, cx, cy, r, rng)
     for k in range(5):
         yb = 262 + 9 * k
         pts = [(163 + 12 * j, yb + 4 * math.sin(j * 1.3 + k)) for j in range(17)]

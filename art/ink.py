@@ -465,6 +465,22 @@ def stroke(ctx, pts, width, v=0, a=1.0, lift=(0.18, 0.3), swell=0.25, dry=0.0, r
                 ribbon(ctx, cb[s0:s1], wv[s0:s1] * (1.6 / bristles), v, a)
 
 
+def pine_clump(ctx, cx, cy, r, rng):
+    """A pine clump as a painter lays it: a pale flat wash, then fans of
+    needles pressed out from the branch, darkest along the clump's foot."""
+    blob(ctx, [(cx - r, cy + r * 0.1), (cx - r * 0.5, cy - r * 0.45), (cx + r * 0.4, cy - r * 0.5),
+               (cx + r, cy), (cx + r * 0.5, cy + r * 0.3), (cx - r * 0.6, cy + r * 0.3)], 150, 0.8)
+    n = int(r * 1.3)
+    for k in range(n):
+        a = math.pi * (1.04 + 0.92 * (k + rng.uniform(0.3, 0.7)) / n)
+        ln = rng.uniform(0.8, 1.0)
+        ox, oy = cx + rng.uniform(-0.15, 0.15) * r, cy + r * 0.3
+        stroke(ctx, [(ox, oy), (ox + ln * r * math.cos(a), oy + ln * r * 0.62 * math.sin(a))],
+               rng.uniform(0.8, 1.3), rng.choice([20, 40, 60]), 0.9, lift=(0.05, 0.7), rng=rng)
+    stroke(ctx, [(cx - r * 0.9, cy + r * 0.28), (cx, cy + r * 0.4), (cx + r * 0.85, cy + r * 0.2)],
+           2.2, 15, lift=(0.2, 0.4), rng=rng)
+
+
 def dense(pts, step=1.0):
     p = np.asarray(pts, dtype=float)
     out = [p[0]]
