@@ -4,70 +4,115 @@ import math
 import numpy as np
 
 import ink
+from catalogue import BY_NAME
 
 # ---------------------------------------------------------------- body
 
-ROBE = [(64, 28), (80, 25), (96, 28), (116, 36), (130, 50), (140, 78), (144, 108), (141, 126),
-        (126, 130), (120, 146), (118, 162), (98, 168), (76, 169), (54, 167), (32, 162), (28, 146),
-        (22, 130), (6, 126), (3, 106), (8, 76), (18, 50), (34, 36)]
+# The robe: sloping shoulders, two great sleeves hanging to the knees, the
+# skirt falling to the feet.  The face sits on the collar at (80, 26).
+ROBE = [(62, 26), (80, 23), (98, 26), (114, 30), (126, 37), (134, 52), (140, 86), (143, 118),
+        (136, 128), (122, 131), (121, 146), (124, 160), (100, 164), (80, 165), (58, 164), (30, 160),
+        (34, 146), (32, 131), (14, 129), (5, 118), (8, 86), (13, 52), (22, 37), (34, 30)]
+LIGHT = (-0.45, -0.89)   # the moon, upper left
+STAFF = [(19, 8), (17.5, 90), (16, 168)]
 
 
 def draw_body(ctx, rng):
-    ink.blob_clipped(ctx, ROBE, 58)
-    # ink washes laid in long vertical strokes, lighter on the right shoulder
-    for k in range(26):
-        x = rng.uniform(4, 144)
-        y0 = rng.uniform(24, 70)
-        tone = rng.choice([30, 42, 70, 85])
-        ink.brush(ctx, [(x, y0), (x + rng.uniform(-6, 6), y0 + 50), (x + rng.uniform(-8, 8), 170)],
-                  rng.uniform(5, 12), tone, rng.uniform(0.25, 0.5), wobble=0.4, rng=rng)
-    ink.brush(ctx, [(112, 40), (128, 60), (136, 95)], 12, 110, 0.45)
-    # the sleeves: their inner edges and deep hanging folds
-    for pts, wd in (([(30, 44), (24, 80), (26, 128)], 2.6), ([(118, 44), (124, 80), (124, 128)], 2.6),
-                    ([(44, 52), (40, 96), (36, 140)], 3.0), ([(108, 56), (112, 100), (116, 140)], 3.0),
-                    ([(6, 126), (16, 131), (26, 130)], 2.0), ([(122, 130), (132, 131), (142, 126)], 2.0)):
-        ink.brush(ctx, pts, wd, 12, 0.95)
-    for pts in ([(14, 70), (10, 100), (10, 122)], [(134, 72), (138, 100), (138, 120)],
-                [(60, 118), (56, 140), (54, 166)], [(78, 122), (79, 166)], [(98, 124), (102, 166)]):
-        ink.brush(ctx, pts, 2.0, 120, 0.8)
-    # the kesa: a lighter stole over the left shoulder, in patchwork
-    kesa = [(50, 36), (70, 29), (122, 120), (112, 142), (98, 150)]
-    ink.poly(ctx, kesa, 118, 0.95)
-    for t in np.linspace(0.12, 0.92, 6):
-        ax, ay = 50 + (98 - 50) * t, 36 + (150 - 36) * t
-        bx, by = 70 + (122 - 70) * t, 29 + (120 - 29) * t
-        ink.line(ctx, [(ax, ay), (bx, by)], 1.1, 65, 0.95, smooth=False)
-    for t in np.linspace(0.2, 0.85, 4):
-        ink.ellipse(ctx, 60 + 50 * t, 33 + 100 * t, 4, 3, 150, 0.6)
-    ink.line(ctx, [(50, 36), (98, 150)], 1.6, 30, 1.0, smooth=False)
-    ink.line(ctx, [(70, 29), (122, 120)], 1.6, 30, 1.0, smooth=False)
-    ink.ellipse(ctx, 72, 33, 3.5, 3.5, 190)   # ring of the kesa
-    ink.ellipse(ctx, 72, 33, 3.5, 3.5, 20, stroke=1.0)
-    # white under-collar crossing at the throat
-    ink.poly(ctx, [(66, 26), (80, 50), (94, 26), (88, 25), (80, 40), (72, 25)], 228)
-    ink.line(ctx, [(66, 26), (80, 50), (94, 26)], 1.0, 40, smooth=False)
-    # hands held together in front, coming from the sleeves, a rosary hanging
-    ink.blob(ctx, [(60, 98), (70, 91), (82, 90), (92, 96), (86, 106), (72, 108), (62, 106)], 196)
-    ink.line(ctx, [(72, 92), (74, 106)], 0.8, 60, smooth=False)
-    ink.line(ctx, [(78, 91), (79, 106)], 0.8, 60, smooth=False)
-    ink.brush(ctx, [(60, 98), (70, 91), (82, 90), (92, 96), (86, 106), (72, 108), (62, 106), (60, 98)],
-              1.2, 30, closed=True)
-    for k in range(12):
-        a = math.pi * (0.1 + 0.8 * k / 11)
-        ink.ellipse(ctx, 76 + 9 * math.cos(a), 104 + 16 * math.sin(a), 1.4, 1.4, 215)
+    """The monk's robed body with his sleeves, hands, rosary and staff, and his
+    shadow on the path."""
+    # his shadow on the path, soft, under everything
+    for rx, ry, tone, a in ((70, 6.5, 120, 0.75), (56, 5.0, 70, 0.9), (40, 3.6, 35, 1.0)):
+        ink.ellipse(ctx, 78, 165.5, rx, ry, tone, a)
+    ink.blob_clipped(ctx, ROBE, 52)
     ctx.restore()
-    # straw sandals and toes below the hem
-    for x in (62, 94):
-        ink.ellipse(ctx, x, 166, 11, 4, 165)
-        ink.ellipse(ctx, x, 164.5, 6, 3, 200)
-        ink.ellipse(ctx, x, 166, 11, 4, 25, stroke=1.2)
-    ink.brush(ctx, ROBE + [ROBE[0]], 2.4, 5, closed=True)
+    # sandals and feet below the hem
+    for x in (64, 94):
+        ink.blob(ctx, [(x - 10, 166), (x - 8, 161), (x + 8, 161), (x + 10, 166), (x, 168)], 150)
+        ink.blob(ctx, [(x - 5, 163), (x - 4, 158.5), (x + 4, 158.5), (x + 5, 163)], 215)
+        ink.stroke(ctx, [(x - 9, 166.5), (x, 168), (x + 9, 166.5)], 1.2, 20)
+    ctx.save()
+    ink.path(ctx, ink.spline(ROBE, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    # the lit shoulder and sleeve: a paler wash, laid flat
+    ink.blob(ctx, [(18, 44), (40, 32), (64, 27), (70, 40), (46, 60), (26, 100), (12, 118), (8, 80)], 82, 0.9)
+    ink.blob(ctx, [(96, 28), (116, 34), (126, 44), (104, 44)], 78, 0.8)
+    # the skirt under the sleeves, a shade darker, and the sleeves' hanging edges
+    ink.blob(ctx, [(34, 128), (120, 128), (122, 164), (30, 164)], 34, 0.85)
+    for pts, wd, tone in (([(16, 45), (8, 85), (10, 126), (26, 131)], 2.6, 10),
+                          ([(131, 45), (140, 85), (138, 126), (122, 131)], 3.2, 5),
+                          ([(42, 46), (36, 92), (36, 128)], 2.4, 12),
+                          ([(106, 46), (112, 92), (114, 128)], 2.8, 8),
+                          ([(56, 134), (54, 162)], 1.8, 12), ([(80, 132), (80, 163)], 1.6, 15),
+                          ([(101, 134), (104, 162)], 1.8, 10)):
+        ink.stroke(ctx, pts, wd, tone, lift=(0.2, 0.35), rng=rng, dry=0.35)
+    # folds catching the moonlight
+    for pts in ([(24, 56), (18, 90), (20, 120)], [(120, 60), (126, 95), (127, 120)],
+                [(66, 136), (64, 160)], [(92, 136), (94, 160)]):
+        ink.stroke(ctx, pts, 1.6, 118, 0.8, lift=(0.3, 0.4), rng=rng)
+    # the kesa: a patched stole from the left shoulder across the chest
+    kesa = [(52, 32), (70, 26), (124, 110), (116, 128), (104, 134)]
+    ink.poly(ctx, kesa, 112, 0.95)
+    for t in np.linspace(0.15, 0.9, 5):
+        ax, ay = 52 + (104 - 52) * t, 32 + (134 - 32) * t
+        bx, by = 70 + (124 - 70) * t, 26 + (110 - 26) * t
+        ink.stroke(ctx, [(ax, ay), (bx, by)], 1.2, 60, 0.95, lift=(0.1, 0.1))
+    ink.stroke(ctx, [(52, 32), (104, 134)], 1.8, 20, lift=(0.05, 0.1))
+    ink.stroke(ctx, [(70, 26), (124, 110)], 1.6, 25, lift=(0.05, 0.1))
+    ink.ellipse(ctx, 66, 38, 3.2, 3.2, 200)
+    ink.ellipse(ctx, 66, 38, 3.2, 3.2, 20, stroke=1.0)
+    # white under-collar crossing at the throat
+    ink.poly(ctx, [(66, 24), (80, 46), (94, 24), (88, 23), (80, 37), (72, 23)], 232)
+    ink.stroke(ctx, [(66, 24), (80, 46), (94, 24)], 1.0, 30, lift=(0.1, 0.1))
+    ctx.restore()
+    # the right forearm across the chest in its sleeve, the hand raised in
+    # prayer, the rosary hanging from it in a long loop of beads with a tassel
+    arm = [(124, 60), (132, 78), (120, 100), (96, 106), (84, 100), (92, 90), (110, 80)]
+    ink.blob(ctx, arm, 66)
+    ink.stroke(ctx, [(132, 78), (120, 100), (96, 106), (84, 100)], 2.4, 8, lift=(0.1, 0.3), rng=rng)
+    ink.stroke(ctx, [(124, 62), (110, 80), (92, 90)], 1.4, 130, 0.9, lift=(0.2, 0.3), rng=rng)
+    ink.blob(ctx, [(84, 100), (90, 92), (96, 98), (92, 104)], 20)   # the sleeve's mouth
+    # the hand raised in prayer, seen edge on: four fingers pressed together
+    # with their tips stepped, the thumb against the palm
+    hand = [(78, 97), (77, 86), (78.2, 76), (80, 72.2), (82.4, 71.2), (84.6, 72.4), (86.4, 76),
+            (88, 86), (91, 92), (87, 98)]
+    ink.blob(ctx, hand, 196)
+    ink.blob(ctx, [(84.5, 73), (86.6, 77), (88, 86), (90.5, 92), (87, 97), (85, 88)], 150, 0.8)
+    for x0, y0 in ((80.2, 74.2), (82.3, 72.8), (84.4, 74.0)):
+        ink.stroke(ctx, [(x0, y0), (x0 + 0.3, y0 + 7), (x0 + 0.5, y0 + 12.5)], 0.6, 70, lift=(0.1, 0.4))
+    ink.stroke(ctx, [(87.2, 84), (90.5, 91.5), (88, 95)], 0.8, 40, lift=(0.2, 0.2))   # the thumb
+    ink.stroke(ctx, [(78.5, 86.5), (81, 86), (83.5, 86.8)], 0.5, 90, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, hand + [hand[0]], 1.0, 25, lift=(0.02, 0.02))
+    beads = []
+    for k in range(17):
+        a = math.pi * (k / 16)
+        beads.append((82 + 10 * math.cos(a), 97 + 25 * math.sin(a)))
+    for x, y in beads:
+        ink.ellipse(ctx, x, y, 1.9, 1.9, 20)
+        ink.ellipse(ctx, x - 0.3, y - 0.3, 1.3, 1.3, 205)
+    ink.ellipse(ctx, 82, 123.5, 2.8, 2.8, 225)
+    ink.blob(ctx, [(80.5, 125.5), (83.5, 125.5), (85.5, 135), (78.5, 135)], 190)
+    ink.stroke(ctx, [(82, 127), (82, 135)], 0.6, 80)
+    # the staff, held out in front of the sleeve by the left fist
+    ink.stroke(ctx, STAFF, 5.0, 20, lift=(0.02, 0.02), swell=0.08, rng=rng)
+    ink.stroke(ctx, STAFF, 3.0, 120, lift=(0.02, 0.02))
+    ink.stroke(ctx, [(x - 0.8, y) for x, y in STAFF[:2]], 1.0, 175, 0.9, lift=(0.05, 0.3))
+    fist = [(12.5, 81), (17, 79.5), (22, 81), (22.5, 88), (17.5, 89.5), (12.5, 88)]
+    ink.blob(ctx, fist, 205)
+    for y in (83.2, 85.6):
+        ink.stroke(ctx, [(13.5, y), (21.5, y + 0.3)], 0.6, 80, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(20, 80.5), (23.5, 84), (21.5, 87)], 1.0, 235, 0.9, lift=(0.3, 0.3))   # the thumb
+    ink.stroke(ctx, fist + [fist[0]], 0.9, 25, lift=(0.02, 0.02))
+    # the robe's outline: wet and heavy away from the light
+    ink.contour(ctx, ROBE, 2.6, 6, LIGHT, dark_gain=0.9, rng=rng, gaps=4)
 
 
 def body(rng):
-    surf, ctx = ink.layer(147, 172)
+    ss = ink.SS
+    surf, ctx = ink.layer(147 * ss, 172 * ss)
+    ctx.scale(ss, ss)
     draw_body(ctx, rng)
-    return ink.read(surf)
+    return ink.reduce_layer(*ink.read(surf), ss)
 
 
 # ---------------------------------------------------------------- face
@@ -77,21 +122,28 @@ def draw_head(ctx, mouth_open, rng):
     head = [(-20, -10), (-14, -24), (0, -28), (14, -24), (20, -10), (21, 6), (18, 16), (10, 26),
             (0, 28), (-10, 26), (-18, 16), (-21, 6)]
     ink.blob_clipped(ctx, head, 196)
-    ink.radial(ctx, -6, -18, 16, 240, 210, 0.9, 0.0)   # shine of the shaven crown
-    ink.radial(ctx, 16, 4, 16, 110, 150, 0.6, 0.0)
+    # the side away from the moon in one flat wash
+    ink.blob(ctx, [(8, -27), (20, -14), (22, 6), (14, 24), (4, 30), (12, 12), (13, -8)], 140, 0.7)
     # the beard: dark strokes round the jaw
     ink.blob(ctx, [(-21, 4), (-12, 10), (0, 12), (12, 10), (21, 4), (18, 20), (8, 29), (0, 30),
                    (-8, 29), (-18, 20)], 45, 0.95)
     for k in range(14):
         x = -16 + k * 2.4
         ink.brush(ctx, [(x, 10 + abs(x) * 0.15), (x * 1.05, 22 + rng.uniform(-2, 3))], 1.2, 90, 0.8)
-    # eyebrow and the single great eye in the middle of the brow
-    ink.brush(ctx, [(-13, -9), (0, -13), (13, -9)], 3.2, 20)
-    ink.ellipse(ctx, 0, -2, 10, 7, 248)
-    ink.ellipse(ctx, 0, -2, 5.5, 5.5, 70)
-    ink.ellipse(ctx, 0, -2, 3, 3, 0)
-    ink.ellipse(ctx, -1.8, -4, 1.3, 1.3, 255)
-    ink.ellipse(ctx, 0, -2, 10, 7, 10, stroke=1.4)
+    # the single great eye, deep set under a frowning brow: a dark hollow
+    # round it, the white showing all round a small glaring iris
+    ink.ellipse(ctx, 0, -1.5, 12.5, 9, 96, 0.85)
+    ink.ellipse(ctx, 0, -1.2, 9.6, 6.0, 236)
+    ink.ellipse(ctx, 0.4, -0.8, 3.6, 3.6, 40)
+    ink.ellipse(ctx, 0.4, -0.8, 1.9, 1.9, 0)
+    ink.ellipse(ctx, -0.7, -2.0, 0.9, 0.9, 255)
+    ink.stroke(ctx, [(-10, -0.5), (-5, -6.4), (0, -7.4), (5, -6.4), (10, -0.5)], 2.0, 5, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(-8.5, 2.8), (0, 5.0), (8.5, 2.8)], 0.8, 60, lift=(0.3, 0.3))
+    for side in (-1, 1):   # the brow knotted down towards the middle
+        ink.stroke(ctx, [(side * 16, -13.5), (side * 8, -12.5), (side * 1.5, -8.5)], 3.8, 10,
+                   lift=(0.3, 0.15), rng=rng)
+    ink.stroke(ctx, [(-2.5, -17), (-1, -12.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(2.5, -17), (1, -12.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
     # nose
     ink.line(ctx, [(-1, 4), (1, 7), (-2, 8)], 1.2, 40)
     if mouth_open:
@@ -116,42 +168,127 @@ HEAD_OUTLINE = [(-24, -10), (-14, -24), (0, -28), (14, -24), (24, -10), (21, 6),
 def face(k, rng):
     if k == 0:  # tilted to one side
         return ink.fit_rotated(58, 57, HEAD_OUTLINE, -0.3, lambda c: draw_head(c, False, rng), (0, 0),
-                               max_scale=0.86, offset=(0, 3))
-    return ink.fit_rotated(52, 60, HEAD_OUTLINE, 0.0, lambda c: draw_head(c, True, rng), (0, 0))
+                               max_scale=0.86, offset=(0, 3), ss=ink.SS)
+    return ink.fit_rotated(52, 60, HEAD_OUTLINE, 0.0, lambda c: draw_head(c, True, rng), (0, 0), ss=ink.SS)
 
 
 # ---------------------------------------------------------------- hat
 
-HAT = [(-64, 5), (-30, -5), (0, -15), (30, -5), (64, 5), (40, 10.5), (0, 12.5), (-40, 10.5)]
+HAT_H = 0.38          # height of the cone over its brim radius: a wide, shallow hat
+HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
+STRAW = (228, 178, 122)   # lit, half-lit and shaded facets, each a flat wash
+N_FACETS = 48
 
 
-def draw_hat(ctx, rng):
-    """Wide conical straw hat, apex at (0, -15), brim at y 5..12."""
-    ink.blob_clipped(ctx, HAT, 188)
-    ink.radial(ctx, -18, -6, 40, 230, 200, 0.8, 0.0)
-    ink.radial(ctx, 30, 10, 40, 110, 150, 0.6, 0.0)
-    # underside of the brim
-    ink.blob(ctx, [(-62, 6), (-30, 7), (0, 8), (30, 7), (62, 6), (40, 10.5), (0, 12.5), (-40, 10.5)], 90, 0.9)
-    # straw weave: rays from the apex and rings
-    for a in np.linspace(-64, 64, 23):
-        ink.line(ctx, [(0, -15), (a, 7 - abs(a) * 0.02)], 0.8, 80, 0.7, smooth=False)
-    for t in (0.3, 0.55, 0.8):
-        ink.line(ctx, [(-64 * t, -15 + 20 * t), (0, -15 + 22 * t), (64 * t, -15 + 20 * t)], 0.8, 95, 0.6)
-    ctx.restore()
-    ink.brush(ctx, HAT + [HAT[0]], 1.8, 15, closed=True)
-    ink.ellipse(ctx, 0, -14, 2.5, 2, 40)
+def hat_view(pitch, roll):
+    """The hat's cone seen from pitch above its brim's plane and rolled in the
+    picture: -> apex, brim points, facet normals (x right, y down, z out)."""
+    t = np.linspace(0, 2 * math.pi, N_FACETS, endpoint=False) + math.pi / N_FACETS
+    cp, sp, cr, sr = math.cos(pitch), math.sin(pitch), math.cos(roll), math.sin(roll)
+
+    def project(x, y, z):   # y up in the hat's own frame
+        yd, zd = -(y * cp - z * sp), y * sp + z * cp
+        return np.stack([x * cr - yd * sr, x * sr + yd * cr, zd], axis=-1)
+    brim = project(np.cos(t), np.zeros_like(t), np.sin(t))
+    apex = project(np.array(0.0), np.array(HAT_H), np.array(0.0))
+    tm = t + math.pi / N_FACETS
+    nrm = project(HAT_H * np.cos(tm), np.ones_like(tm), HAT_H * np.sin(tm))
+    nrm /= np.linalg.norm(nrm, axis=1)[:, None]
+    return apex, brim, nrm
 
 
-def hat(k, rng):
-    if k == 2:  # level
-        surf, ctx = ink.layer(130, 50)
-        ctx.translate(65, 17)
-        draw_hat(ctx, rng)
-        return ink.read(surf)
-    if k == 0:  # tilted a little
-        return ink.fit_rotated(124, 58, HAT, -0.2, lambda c: draw_hat(c, rng), (0, 0), margin=1, offset=(1, -6))
-    # tipped steeply: the right side up
-    return ink.fit_rotated(122, 57, HAT, -0.42, lambda c: draw_hat(c, rng), (0, 0), margin=1)
+def cord_low(brim, drop):
+    """Lowest point of the chin cord: it hangs straight down whatever the tilt."""
+    return brim[:, :2].mean(axis=0) + np.array([0.0, drop])
+
+
+def draw_hat(ctx, pitch, roll, cord_drop):
+    """The straw hat in unit brim radius: facets of woven sedge in three flat
+    washes, the crown's knot, the rolled rim, and the chin cord hanging below."""
+    apex, brim, nrm = hat_view(pitch, roll)
+    a2 = apex[:2]
+    n = len(brim)
+    # the chin cord, tied inside the brim and hanging in a loop under it
+    side = np.array([math.cos(roll), math.sin(roll)])
+    ends = [cord_low(brim, 0.02) + side * s * 0.34 for s in (-1, 1)]
+    low = cord_low(brim, cord_drop)
+    cord = [ends[0], (ends[0] + low) / 2 - side * 0.06, low, (ends[1] + low) / 2 + side * 0.06, ends[1]]
+    ink.stroke(ctx, cord, 0.05, 20, lift=(0.02, 0.02))
+    ink.stroke(ctx, cord, 0.022, 200, lift=(0.05, 0.05))
+    # the underside where the brim turns from us, the dark inside of the hat
+    ink.poly(ctx, brim[:, :2], 70)
+    ink.poly(ctx, brim[:, :2] + np.array([0.0, 0.055]), 35)   # the brim's thickness, its underside
+    for i in range(n):
+        j = (i + 1) % n
+        if nrm[i, 2] <= 0:
+            continue
+        e = float(nrm[i] @ HAT_LIGHT)
+        tone = STRAW[0] if e > 0.8 else STRAW[1] if e > 0.55 else STRAW[2]
+        ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
+        ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.004, tone, lift=(0.01, 0.01), smooth=False)
+    # plaited bands round the cone: a darker band of sedge with slanting
+    # plaits across it, only on the facets we see
+    for i in range(n):
+        j = (i + 1) % n
+        if nrm[i, 2] <= 0:
+            continue
+        for r, wd in ((0.3, 0.04), (0.58, 0.05), (0.84, 0.045)):
+            q0, q1 = (a2 + (brim[i, :2] - a2) * (r - wd), a2 + (brim[j, :2] - a2) * (r - wd))
+            q2, q3 = (a2 + (brim[j, :2] - a2) * (r + wd), a2 + (brim[i, :2] - a2) * (r + wd))
+            ink.poly(ctx, [q0, q1, q2, q3], 60, 0.22)
+            for f in (0.0, 0.5):
+                ink.stroke(ctx, [q0 + (q1 - q0) * f, q3 + (q2 - q3) * (f + 0.5)], 0.012, 70, 0.6,
+                           lift=(0.2, 0.2), smooth=False)
+    # the rolled rim, and the outline, wet on the side away from the light
+    ring = list(brim[:, :2]) + [brim[0, :2]]
+    ink.stroke(ctx, ring, 0.045, 165, lift=(0.01, 0.01), smooth=False)
+    hull = [a2] + [brim[i, :2] for i in range(n)]
+    outline = _hull(np.array(hull))
+    ink.contour(ctx, outline, 0.035, 12, (-0.45, -0.89), dark_gain=1.2)
+    ink.ellipse(ctx, a2[0], a2[1], 0.065, 0.045, 40)
+    ink.ellipse(ctx, a2[0] - 0.012, a2[1] - 0.01, 0.02, 0.014, 170)
+
+
+def _hull(p):
+    """Convex hull of points, counter-clockwise (monotone chain)."""
+    p = p[np.lexsort((p[:, 1], p[:, 0]))]
+
+    def half(pts):
+        out = []
+        for q in pts:
+            while len(out) >= 2 and np.cross(out[-1] - out[-2], q - out[-2]) <= 0:
+                out.pop()
+            out.append(q)
+        return out
+    lo, hi = half(p), half(p[::-1])
+    return [tuple(q) for q in lo[:-1] + hi[:-1]]
+
+
+# pitch (how far we see onto its top), roll (radians, negative: right side up),
+# how far the cord hangs, for the level, tilted and tipped hat
+HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (0.10, -0.2, 0.36), 4: (0.12, -0.42, 0.36)}
+
+
+def hat(k):
+    e = BY_NAME["aoboze.hat(%d)" % k]
+    w, h = e.w, e.h
+    pitch, roll, drop = HAT_POSES[k]
+    apex, brim, _ = hat_view(pitch, roll)
+    pts = np.vstack([apex[None, :2], brim[:, :2], cord_low(brim, drop)[None]])
+    lo, hi = pts.min(axis=0), pts.max(axis=0)
+    if k == 2:   # level, on the monk's head: its brim spans the picture, low on the brow
+        sc = (w - 4) / (hi[0] - lo[0])
+    else:
+        sc = min((w - 4) / (hi[0] - lo[0]), (h - 3) / (hi[1] - lo[1]))
+    ss = ink.SS
+    surf, ctx = ink.layer(w * ss, h * ss)
+    ctx.scale(ss, ss)
+    # the level hat's crown at the top edge, the others centred
+    top = 2 - lo[1] * sc if k == 2 else h / 2 - (lo[1] + hi[1]) / 2 * sc
+    ctx.translate(w / 2 - (lo[0] + hi[0]) / 2 * sc, top)
+    ctx.scale(sc, sc)
+    draw_hat(ctx, pitch, roll, drop)
+    return ink.reduce_layer(*ink.read(surf), ss)
 
 
 # ---------------------------------------------------------------- background
@@ -176,43 +313,49 @@ def background(rng):
             ink.ellipse(ctx, x, yb - 6 * j, ww, 3, 160, 0.55)
     # the hut: thatched roof, walls, door, lantern under the eaves
     roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
-    ink.poly(ctx, roof, 110, 0.95)
+    ink.poly(ctx, roof, 170, 0.95)
     ctx.save()
     ink.path(ctx, roof)
     ctx.close_path()
     ctx.clip()
-    for k in range(60):
-        x0 = rng.uniform(0, 250)
-        y0 = rng.uniform(90, 205)
-        ink.brush(ctx, [(x0, y0), (x0 + rng.uniform(-3, 3), y0 + rng.uniform(8, 18))], 1.6,
-                  rng.uniform(20, 70), 0.8)
+    # thatch laid in courses: each a pale band of straw whose cut ends make a
+    # dark ragged fringe along its foot, the courses darker towards the eaves
+    for row in range(8):
+        yb = 92 + row * 15 + rng.uniform(-2.5, 2.5)
+        ink.poly(ctx, [(-10, yb + 7), (270, yb + 7), (270, yb + 15), (-10, yb + 15)], 150 - 7 * row, 0.7)
+        for x0 in np.arange(-8, 262, 3.1):
+            x = x0 + rng.uniform(-0.8, 0.8)
+            ln = rng.uniform(4, 9)
+            lean = (x - 110) * 0.02
+            ink.stroke(ctx, [(x - lean * ln, yb + 15 - ln), (x, yb + 15.5)], rng.uniform(0.7, 1.3),
+                       rng.choice([40, 70, 100]), rng.uniform(0.5, 0.8), lift=(0.7, 0.05))
+        for k in range(14):   # a few long straws catching the light
+            x = rng.uniform(0, 250)
+            ink.stroke(ctx, [(x, yb + 2), (x + (x - 110) * 0.03, yb + 10)], 0.8, 215, 0.7, lift=(0.3, 0.3))
+    # the slope turned from the moon in one wash, so the roof has a body
+    ink.poly(ctx, [(110, 60), (175, 95), (262, 200), (150, 206), (128, 120)], 40, 0.35)
     ctx.restore()
-    ctx.save()
-    ink.path(ctx, roof)
-    ctx.close_path()
-    ctx.clip()
-    for row in range(7):  # layered thatch, darker towards the eaves
-        yb = 110 + row * 15
-        for k in range(40):
-            x0 = rng.uniform(0, 250)
-            top = 95 + abs(x0 - 110) * 0.35 if x0 < 110 else 95 + (x0 - 110) * 0.75 * 0.95
-            y0 = max(yb + rng.uniform(-4, 4), top)
-            if y0 > 204:
-                continue
-            ink.line(ctx, [(x0, y0), (x0 + rng.uniform(-1.5, 1.5), min(y0 + rng.uniform(6, 12), 205))],
-                     rng.uniform(0.6, 1.2), 40 + 6 * (6 - row), 0.7, smooth=False)
-        ink.line(ctx, [(max(0, 110 - (yb - 95) / 0.35 * 0.9), yb + 3), (min(250, 110 + (yb - 95) / 0.75), yb + 3)],
-                 1.0, 60, 0.35, smooth=False)
-    ctx.restore()
-    ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 35, 0.8)
+    ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 8, 0.95)
     ink.brush(ctx, [(-10, 207), (120, 212), (262, 202)], 5, 15)
     ink.brush(ctx, [(40, 95), (110, 58), (175, 95)], 6, 20)
     ink.poly(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)], 205)
     for x in (20, 120, 226):
         ink.brush(ctx, [(x, 214), (x, 342)], 5, 40, taper=(0.02, 0.02))
-    ink.poly(ctx, [(140, 236), (205, 236), (205, 338), (140, 338)], 60)
-    for y in range(240, 338, 12):
-        ink.line(ctx, [(142, y), (203, y)], 0.8, 100, 0.8, smooth=False)
+    # the doorway: a wooden sliding door drawn half across the black inside,
+    # under a lintel and between two lit posts
+    ink.poly(ctx, [(140, 236), (205, 236), (205, 338), (140, 338)], 6)
+    ink.poly(ctx, [(176, 240), (205, 240), (205, 338), (176, 338)], 16, 0.8)
+    ink.poly(ctx, [(140, 238), (178, 238), (178, 338), (140, 338)], 118)
+    ink.poly(ctx, [(140, 238), (147, 238), (147, 338), (140, 338)], 150)
+    for x in (151, 157.5, 164, 170.5):
+        ink.stroke(ctx, [(x, 240), (x + 0.4, 290), (x, 336)], 0.9, 70, 0.8, lift=(0.05, 0.05), rng=rng)
+    for y in (262, 312):
+        ink.stroke(ctx, [(141, y), (178, y - 0.5)], 2.0, 55, 0.9, lift=(0.05, 0.05))
+    ink.stroke(ctx, [(178, 238), (178.5, 338)], 2.2, 10, lift=(0.03, 0.03))
+    ink.brush(ctx, [(134, 234), (211, 233)], 5, 30, taper=(0.03, 0.03))
+    for x in (138, 207):
+        ink.brush(ctx, [(x, 234), (x, 339)], 4, 95, taper=(0.02, 0.02))
+    ink.brush(ctx, [(136, 339), (209, 339)], 3, 60, taper=(0.03, 0.03))
     ink.brush(ctx, [(18, 342), (228, 340)], 3, 30)
     # a lattice window, and bushes along the foot of the wall
     ink.poly(ctx, [(40, 246), (100, 246), (100, 292), (40, 292)], 70)
@@ -281,13 +424,13 @@ def build():
     rng = np.random.default_rng(11)
     art = {}
     g, a = body(rng)
-    art["aoboze.body(0)"] = {"values": g, "cov": a}
+    art["aoboze.body(0)"] = {"values": ink.matte(g, 110), "cov": a}
     for k in (0, 2):
         g, a = face(k, rng)
-        art["aoboze.face(%d)" % k] = {"values": g, "cov": a}
+        art["aoboze.face(%d)" % k] = {"values": ink.matte(g, 111 + k), "cov": a}
     for k in (0, 2, 4):
-        g, a = hat(k, rng)
-        art["aoboze.hat(%d)" % k] = {"values": g, "cov": a}
+        g, a = hat(k)
+        art["aoboze.hat(%d)" % k] = {"values": ink.matte(g, 115 + k), "cov": a}
     art["aoboze.back"] = {"values": background(rng)}
     art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=rng)}
     return art

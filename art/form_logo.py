@@ -14,7 +14,8 @@ def _dilate(cov, r):
 
 
 def _drips(cov, rng, count):
-    """Runs of ink that drip from the lower edges of the strokes into free space."""
+    """Runs of wet ink from the lower edges of the strokes: each leaves the
+    stroke full, thins to a hair as it runs and gathers a small bead at the end."""
     h, w = cov.shape
     solid = cov > 0.5
     # free run below each pixel: rows until the next stroke or the tile's margin
@@ -38,18 +39,20 @@ def _drips(cov, rng, count):
             continue
         taken.append(x0)
         room = min(free[y0, x0] - 4, h - 10 - y0)
-        length = rng.uniform(0.35, 1.0) * min(room, 46)
+        length = rng.uniform(0.3, 1.0) * min(room, 34)
         if length < 8:
             continue
         y1 = y0 + length
-        width = rng.uniform(1.8, 3.0)
+        width = rng.uniform(1.5, 2.4)
         t = np.clip((yy - y0) / length, 0, 1)
-        wob = x0 + 0.7 * np.sin((yy - y0) / 6.0 + k)
-        # wide where it leaves the stroke, thin in the run, a round drop at the end
-        half = width * (1.25 - 0.7 * t) / 2 + 1.6 * np.exp(-(yy - y0) / 2.5)
+        wob = x0 + 0.5 * np.sin((yy - y0) / 7.0 + k)
+        # a wet bulge where it leaves the stroke, a thread in the run, a bead at the end
+        half = width * (1.0 - 0.75 * t ** 0.7) / 2 + 2.2 * np.exp(-(yy - y0) / 2.0)
         run = (yy >= y0 - 1) & (yy <= y1) & (np.abs(xx - wob) <= half)
-        drop = (xx - wob) ** 2 + ((yy - y1) * 0.8) ** 2 <= (width * 0.95) ** 2
-        out = np.maximum(out, (run | drop).astype(float))
+        bead = width * rng.uniform(0.45, 0.7)
+        drop = (xx - wob) ** 2 + ((yy - y1) * 0.9) ** 2 <= bead ** 2
+        # the run is thinner ink than the stroke: paler the further it goes
+        out = np.maximum(out, np.where(run | drop, 1.0 - 0.35 * t, 0.0))
     return ink.blur(out, 0.45)
 
 
@@ -61,13 +64,12 @@ def tile_a(i, rng):
     rough = ink.smooth_noise((TH, TW), rng, 0.7, 2.5)
     cov = np.clip(cov * 1.15 - 0.12 * np.clip(rough, 0, None) * (cov < 0.98), 0, 1)
     cov = ink.blur(cov, 0.4)
-    drip = _drips(cov, rng, 8)
+    drip = _drips(cov, rng, 5)
     cov = np.clip(np.maximum(cov, drip), 0, 1)
     # light grey, streaked along the brush's way, darker as the ink runs down
     streak = ink.smooth_noise((TH, TW), rng, 0.8, 9.0)
     tone = 220 + 10 * streak - 14 * ink.smooth_noise((TH, TW), rng, 8)
-    ys = np.arange(TH)[:, None] / TH
-    tone = tone - 45 * ys * (drip > 0.3)
+    tone = tone - 60 * np.clip(drip - cov, 0, 1)   # runs of thinner, greyer ink
     v = np.clip(tone, 130, 252) * cov
     return _framed(v)
 

@@ -40,126 +40,221 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# Outline of the upright pose, facing right, in king(0) coordinates (75x49):
-# round vault at the back, brow over the great socket, teeth at the front.
-SKULL = [(3, 27), (4, 15), (12, 5), (25, 1), (40, 0.5), (52, 3), (61, 7), (67, 10), (72, 14),
-         (73.5, 21), (72.5, 28), (73.5, 34), (74, 40), (72, 45), (64, 47.5), (54, 48), (46, 46.5),
-         (41, 42), (35, 43), (28, 46), (20, 45), (10, 40)]
-
+# Outline of the upright pose, three-quarters towards us and facing right, in
+# king(0) coordinates (75x49): the vault fills the box, the jaw hangs a little
+# open so the bite and the jaw's angle break the outline, and a notch behind
+# the jaw marks where the cheekbone's arch meets the skull's base.
+SKULL = [(9, 34.5), (4.2, 28), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
+         (62, 5.4), (68.8, 10.2), (73.2, 14.6), (72.6, 19), (71.4, 22.5), (72.4, 27), (74.6, 32.4),
+         (72.8, 35.6), (74.4, 38.2), (73.6, 40.8), (66.5, 42.0), (73.6, 43.4), (73.6, 46.8), (68, 48.7),
+         (58, 48.7), (48.5, 48.4), (44.8, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 35.2),
+         (32.6, 38.6), (29.6, 38.2), (21, 37.2), (14, 36.4)]
+SOCKET = (55.0, 21.0, 14.2, 8.5)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
 
-def draw_skull(ctx, rng, angle=0.0):
-    """The one-eyed skull, upright and facing right, in king(0) coordinates.
-    angle is the turn the skull will be drawn with, so that light and shadow
-    stay where they are on the stage while the skull rolls."""
-    c, s_ = math.cos(-angle), math.sin(-angle)
-    lx, ly = LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c
-    cx, cy = 34.0, 24.0
-    ink.blob_clipped(ctx, SKULL, 206)
-    # washes: light on the side towards the light, shadow on the far side
-    ink.radial(ctx, cx + 15 * lx, cy + 15 * ly, 26, 248, 226, 0.95, 0.0)
-    ink.radial(ctx, cx - 20 * lx, cy - 20 * ly, 28, 95, 140, 0.8, 0.0)
-    ink.radial(ctx, cx - 30 * lx - 8, cy - 30 * ly + 3, 14, 110, 150, 0.5, 0.0)
-    ink.radial(ctx, 37, 31, 10, 120, 160, 0.7, 0.0)      # hollow of the temple
-    ink.brush(ctx, [(8, 34), (20, 39), (34, 37)], 4.5, 135, 0.45)
-    # hatching in the shadow
+def superellipse(cx, cy, rx, ry, p=2.6, n=48):
+    t = np.linspace(0, 2 * math.pi, n, endpoint=False)
+    c, s = np.cos(t), np.sin(t)
+    return [(cx + rx * np.sign(a) * abs(a) ** (2 / p), cy + ry * np.sign(b) * abs(b) ** (2 / p))
+            for a, b in zip(c, s)]
+
+
+NOSE = [(62.6, 30.4), (65.4, 32.4), (66.9, 35.2), (65.6, 37.0), (63.6, 36.9), (62.6, 35.6),
+        (61.6, 36.9), (59.6, 37.0), (58.3, 35.2), (59.8, 32.4)]   # an upturned heart
+
+
+def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
+    """A row of teeth, each its own rounded block with a dark gap between;
+    the ones at the front of the turned face are wider."""
+    xs = x0 + (x1 - x0) * np.linspace(0, 1, n + 1) ** 0.8
+    for k, (a, b) in enumerate(zip(xs[:-1], xs[1:])):
+        tip = y1 + 0.5 if down else y0 - 0.5
+        root = y0 if down else y1
+        t = tone + rng.uniform(-8, 6)
+        ink.blob(ctx, [(a + 0.45, root), (b - 0.45, root), (b - 0.5, (y0 + y1) / 2), ((a + b) / 2, tip),
+                       (a + 0.5, (y0 + y1) / 2)], t)
+
+
+def skull_features(ctx, rng):
+    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
+    # the temple's hollow behind the socket, bounded by the temple line
+    ink.blob(ctx, [(30, 13), (40, 10.5), (42, 27), (37, 31), (29, 25)], 175, 0.55)
+    ink.stroke(ctx, [(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
+    # the vault's sutures, fine wandering seams across the crown and the back
+    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)], [(15, 3.4), (12, 10), (10.5, 18), (11.5, 26)]):
+        line = ink.spline(seam, steps=10)
+        d = np.gradient(line, axis=0)
+        nrm = np.stack([-d[:, 1], d[:, 0]], axis=1) / np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)[:, None]
+        wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
+        ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
+    # the skull's base behind the jaw, and the ear's opening
+    ink.stroke(ctx, [(12, 34.2), (21, 35.6), (29, 36.6)], 1.0, 80, 0.8, rng=rng)
+    ink.ellipse(ctx, 28.5, 32.8, 1.6, 1.9, 20)
+    # cheekbone: its body under the socket and the arch running back to the ear
+    ink.blob(ctx, [(28, 29.8), (40, 29.2), (47, 29.4), (52, 31.2), (49, 33.4), (40, 32.4), (29, 32.6)], 250)
+    ink.stroke(ctx, [(29, 32.6), (38, 32.6), (45, 33.6), (50, 34.6)], 1.2, 40, 0.95, rng=rng)
+    # the dark hollow under the arch, behind the jaw's branch
+    ink.blob(ctx, [(34, 33.4), (41, 33.4), (45.5, 35.5), (44.5, 39.6), (40.5, 39.6), (36.5, 35.5)], 12)
+    # the socket: shadowed bone round it, then the black hollow, a lit lower rim
+    cx, cy, rx, ry = SOCKET
+    ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.5, ry + 1.5, p=2.3), 120, 0.85)
+    ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.3), 0)
+    ink.stroke(ctx, [(cx - rx + 1.5, cy + ry * 0.75), (cx, cy + ry + 0.9), (cx + rx - 1.5, cy + ry * 0.65)],
+               1.0, 236, 0.9, lift=(0.3, 0.3))
+    # brow ridge: lit bone above, a heavy wet stroke where it overhangs the socket
+    ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
+    ink.stroke(ctx, [(39.5, 14.5), (45, 11.4), (56, 10.4), (66, 11.4), (71.8, 14.6)], 2.8, 5, 1.0,
+               lift=(0.25, 0.3), rng=rng)
+    # the far side of the face, turned away: a shadowed strip along the right
+    ink.blob(ctx, [(70.5, 16), (73.5, 19), (72.6, 25), (73.8, 30), (72.5, 34), (70, 31), (70.5, 24)], 110, 0.8)
+    # nose opening: a dark upturned heart, a lit bridge beside it
+    ink.blob(ctx, NOSE, 3)
+    ink.stroke(ctx, [(57.2, 31), (57.4, 34.5), (58.8, 37.6)], 0.9, 236, 0.9, lift=(0.3, 0.3))
+    # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
+    ink.blob(ctx, [(47, 37.6), (73.8, 37.6), (74.2, 41.2), (47.5, 41.6)], 40)
+    teeth(ctx, 48.5, 73.8, 37.8, 41.1, 8, 226, rng, True)
+    ink.blob(ctx, [(45, 41.4), (75, 41.2), (75, 43.4), (46, 43.2)], 0)
+    ink.blob(ctx, [(53, 43.0), (73.6, 43.0), (73.6, 45.6), (53.5, 45.6)], 40)
+    teeth(ctx, 54, 73.2, 43.2, 45.6, 7, 210, rng, False)
+    # the mandible: the branch's back edge, the angle and a shadow along the base
+    ink.stroke(ctx, [(41.8, 38.2), (43.2, 42.5), (45.5, 46.2), (49, 47.6)], 1.2, 30, 0.95, rng=rng)
+    ink.stroke(ctx, [(45.5, 41.6), (48.5, 44.5), (53, 46.6)], 0.8, 90, 0.8, rng=rng)
+    ink.stroke(ctx, [(50, 47.9), (60, 48.2), (71, 47.2)], 1.4, 120, 0.7, rng=rng)
+
+
+def draw_skull(ctx, rng):
+    """The upright skull in king(0) coordinates, lit from the upper left,
+    without the washes of the turn (for small copies such as the icon)."""
+    ink.blob(ctx, SKULL, BONE)
     ctx.save()
-    ctx.save()
-    ctx.translate(cx - 16 * lx, cy - 16 * ly)
-    ctx.rotate(math.atan2(ly, lx) + math.pi / 2)
-    ctx.scale(27, 11)
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
+    ink.path(ctx, ink.spline(SKULL, closed=True))
+    ctx.close_path()
     ctx.clip()
-    for k in range(-20, 40):
-        x = k * 2.6
-        ink.line(ctx, [(x, 60), (x + 30, 0)], 0.6, 50, 0.55, smooth=False)
+    skull_features(ctx, rng)
     ctx.restore()
-    # sutures, wandering over the vault
-    ink.line(ctx, [(9, 17), (15, 15), (18, 19), (24, 16), (28, 20), (33, 16), (36, 19)], 0.8, 55, 0.9)
-    ink.line(ctx, [(27, 2), (29, 7), (26, 11), (29, 16)], 0.8, 60, 0.85)
-    ink.line(ctx, [(6, 26), (11, 28), (9, 33)], 0.8, 75, 0.7)
-    # cheekbone arch under the socket, and the jaw's edge
-    ink.brush(ctx, [(34, 33), (44, 32.5), (54, 34), (64, 33)], 2.6, 45, 0.95)
-    ink.brush(ctx, [(39, 36), (42, 41), (46, 46)], 1.8, 55, 0.9)
-    ink.radial(ctx, 46, 38, 7, 150, 180, 0.6, 0.0)
-    # the great socket: a deep hollow, darkest under the brow
-    ink.ellipse(ctx, 55, 21, 18, 12.8, 120, 0.75)
-    ink.ellipse(ctx, 55, 21, 16.6, 11.4, 45, 1.0)
-    ink.ellipse(ctx, 55.5, 20, 15.2, 10.2, 0, 1.0)
-    ink.brush(ctx, [(40, 25), (47, 31), (57, 32.5), (68, 28)], 1.6, 165, 0.9)   # lit lower rim
-    ink.brush(ctx, [(39, 14), (48, 8), (60, 7.5), (70, 13)], 3.2, 25, 0.95)    # brow shadow
-    # nose opening below the socket
-    ink.poly(ctx, [(66, 33), (71.5, 32.5), (70.5, 37.5), (68, 38)], 10)
-    # upper teeth and lower teeth with the dark line of the bite
-    for k, x in enumerate(np.arange(50, 73, 3.3)):
-        ink.poly(ctx, [(x, 38.6), (x + 2.8, 38.6), (x + 2.6, 42), (x + 0.3, 42)], 232 - 10 * (k % 2))
-        ink.poly(ctx, [(x - 1, 43), (x + 1.9, 43), (x + 1.5, 46.5), (x - 0.6, 46.5)], 205 - 10 * (k % 2))
-        ink.line(ctx, [(x, 38.6), (x + 0.2, 46.5)], 0.7, 45, 1.0, smooth=False)
-    ink.line(ctx, [(49, 38.3), (73, 38)], 0.9, 35, 1.0, smooth=False)
-    ink.line(ctx, [(48, 42.6), (73, 42.4)], 1.1, 20, 1.0, smooth=False)
-    ctx.restore()
-    # ink outline, heavier along the shadowed base
-    ink.brush(ctx, SKULL + [SKULL[0]], 1.6, 10, 1.0, closed=True)
-    ink.brush(ctx, [(72, 45), (64, 47.5), (54, 48), (46, 46.5), (41, 42), (35, 43), (28, 46), (20, 45),
-                    (10, 40), (3, 27)], 2.4, 5, 1.0)
+    ink.contour(ctx, SKULL, 2.0, 8, tuple(LIGHT), dark_gain=1.1)
 
 
 # Turn of each pose, degrees counter-clockwise: chosen so the skull fills each
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
 POSE_SCALE = 0.955
+BONE, WASH, SHADE = 218, 176, 112   # ivory bone, pale wash, shadow wash
 
 
 def skull_pose(k, rng):
-    """Pose k of the counter-clockwise turn, centred in its catalogue box."""
+    """Pose k of the counter-clockwise turn, painted at its own angle, with the
+    light from the stage's upper left whatever the turn, centred in its box."""
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
     w, h = e.w, e.h
-    if k == 0:
-        # a little inside the box so the outline is not cut off at the edges
-        surf, ctx = ink.layer(w, h)
-        ctx.translate(37.5, 24.5)
-        ctx.scale(0.965, 0.95)
-        ctx.translate(-37.5, -24.5)
-        draw_skull(ctx, rng)
-        return ink.read(surf)
+    ss = ink.SS
     angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
-    return ink.fit_rotated(w, h, SKULL, angle, lambda c: draw_skull(c, rng, angle), (38, 25),
-                           max_scale=POSE_SCALE, margin=1.5)
+    centre = (38, 25)
+    if k == 0:
+        sc, shift = 1.0, (0.0, 0.0)
+    else:
+        pts = np.array(SKULL, dtype=float) - centre
+        c, s = math.cos(angle), math.sin(angle)
+        rot = pts @ np.array([[c, s], [-s, c]])
+        sc = min(POSE_SCALE, (w - 3) / np.ptp(rot[:, 0]), (h - 3) / np.ptp(rot[:, 1]))
+        mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
+        shift = (w / 2 - mid[0], h / 2 - mid[1])
 
+    def place(ctx):
+        ctx.scale(ss, ss)
+        if k:
+            ctx.translate(*shift)
+            ctx.scale(sc, sc)
+            ctx.rotate(angle)
+            ctx.translate(-centre[0], -centre[1])
 
-def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=232):
-    ink.ellipse(ctx, x, y, r, r, sclera)
+    surf, ctx = ink.layer(w * ss, h * ss)
+    place(ctx)
+    ink.blob(ctx, SKULL, 0)
+    _, cov = ink.read(surf)
+    # flat washes: the side turned from the light in two tones
+    v = np.full(cov.shape, float(BONE))
+    for tone, d in ((WASH, 8.0), (SHADE, 2.5)):
+        s = ink.crescent(cov, LIGHT, d * ss * max(sc, 0.8), soft=ss * 0.5)
+        v = v * (1 - s) + tone * s
+    c, s_ = math.cos(-angle), math.sin(-angle)
+    light = (LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c)
+    surf, ctx = ink.layer(w * ss, h * ss)
+    place(ctx)
     ctx.save()
-    ctx.arc(x, y, r, 0, 2 * math.pi)
-    ctx.clip()  # the shading stays on the ball, so the mask is its circle
-    ink.radial(ctx, x - r * 0.3, y - r * 0.35, r * 1.2, 252, 140, 0.0, 0.9)
-    if r > 5:  # a few veins on the larger eyeballs
-        for a in (0.3, 2.6, 3.6, 5.6):
-            ink.line(ctx, [(x + r * 0.95 * math.cos(a), y + r * 0.95 * math.sin(a)),
-                           (x + r * 0.6 * math.cos(a + 0.3), y + r * 0.6 * math.sin(a + 0.3))], 0.5, 110, 0.8)
-    ink.ellipse(ctx, x + look[0] * r * 0.35, y + look[1] * r * 0.3, r * 0.52, r * 0.52, iris)
-    ink.ellipse(ctx, x + look[0] * r * 0.4, y + look[1] * r * 0.33, r * 0.27, r * 0.27, 0)
-    ink.ellipse(ctx, x + look[0] * r * 0.35 - r * 0.2, y - r * 0.25, r * 0.14, r * 0.14, 255)
+    ink.path(ctx, ink.spline(SKULL, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    skull_features(ctx, rng)
     ctx.restore()
-    ink.ellipse(ctx, x, y, r - 0.4, r - 0.4, 20, 1.0, stroke=0.8)
+    ink.contour(ctx, SKULL, 1.3, 8, light, dark_gain=1.0, rng=rng, gaps=3)
+    g, a = ink.read(surf)
+    v = ink.over(v * cov, g, a)
+    alpha = np.maximum(cov, a)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
+    g, a = ink.reduce_layer(v, alpha, ss)
+    return ink.matte(g, 70 + k, 5.0), a   # the same paper tooth as the heap behind
+
+
+def almond(x, y, rx, ry, n=24):
+    """An eye's opening: pointed at the corners, fuller on the upper lid."""
+    t = np.linspace(0, 2 * math.pi, n, endpoint=False)
+    return [(x + rx * math.cos(a), y + ry * math.sin(a) * (1.15 if math.sin(a) < 0 else 0.85)
+             * abs(math.sin(a)) ** 0.25) for a in t]
+
+
+def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0):
+    """A living eye: the white shaded under the lid, a dark iris turned where
+    it looks, black pupil and a glint.  With rim it is an eye seen in the black
+    of a skull's socket: an almond opening inside a dark round hollow."""
+    if rim:
+        ink.ellipse(ctx, x, y, r + rim, r + rim, 0)
+        shape = almond(x, y, r * 1.02, r * 0.72)
+        ink.blob(ctx, shape, sclera)
+        ctx.save()
+        ink.path(ctx, ink.spline(shape, closed=True))
+        ctx.close_path()
+    else:
+        ink.ellipse(ctx, x, y, r, r, sclera)
+        ctx.save()
+        ctx.arc(x, y, r, 0, 2 * math.pi)
+    ctx.clip()  # the shading stays on the white, so the mask is its circle
+    ink.ellipse(ctx, x, y - r * 1.05, r * 1.3, r * 0.5, 150, 0.7)
+    ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
+    ri = r * (0.5 if rim else 0.46)
+    ink.ellipse(ctx, ix, iy, ri, ri, iris)
+    ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
+    ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.3, 255)
+    ctx.restore()
+    if rim:
+        ink.stroke(ctx, almond(x, y, r * 1.02, r * 0.72)[12:] + [(x + r * 1.02, y)], 0.9, 5, lift=(0.2, 0.2))
+    else:
+        ink.ellipse(ctx, x, y, r - 0.25, r - 0.25, 15, 1.0, stroke=0.6)
 
 
 def eye1():
-    surf, ctx = ink.layer(24, 15)
+    ss = ink.SS
+    surf, ctx = ink.layer(24 * ss, 15 * ss, ss)
     eyeball(ctx, 6.0, 7.5, 5.3, look=(0.7, 0.15))
     eyeball(ctx, 18.0, 7.5, 5.3, look=(0.7, 0.15))
-    return ink.read(surf)
+    return ink.reduce_layer(*ink.read(surf), ss)
 
 
 def eye2(rng):
-    surf, ctx = ink.layer(164, 87)
+    ss = ink.SS
+    surf, ctx = ink.layer(164 * ss, 87 * ss, ss)
     for x, y, r in eyeball_spots():
-        lx, ly = rng.uniform(-0.8, 0.8), rng.uniform(-0.6, 0.6)
-        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(30, 80)))
-    return ink.read(surf)
+        # every dead skull looks its own way, some wide, some half shut
+        lx, ly = rng.uniform(-1.0, 1.0), rng.uniform(-0.8, 0.8)
+        r *= rng.uniform(0.78, 1.1)
+        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(30, 100)), rim=0.9)
+        lid = rng.uniform(0.2, 0.55)
+        ink.stroke(ctx, [(x - r * 1.1, y - r * 0.1), (x, y - r * (0.55 + lid)), (x + r * 1.1, y - r * 0.1)],
+                   0.9 + lid, 8, lift=(0.3, 0.2), rng=rng)
+    return ink.reduce_layer(*ink.read(surf), ss)
 
 
 # ---------------------------------------------------------------- background
@@ -171,23 +266,27 @@ def heap_skull(ctx, cx, cy, s, rng, ang=0.0):
     ctx.rotate(ang)
     ctx.scale(s, s)
     w = 17
-    outline = [(-w, -4), (-w * 0.85, -15), (0, -20.5), (w * 0.85, -15), (w, -4), (w * 0.72, 7),
-               (w * 0.45, 16), (0, 18), (-w * 0.45, 16), (-w * 0.72, 7)]
+    # dome, cheekbones standing out at the sides, the jaw narrower below them
+    outline = [(-w, -5), (-w * 0.86, -15), (0, -20.5), (w * 0.86, -15), (w, -5), (w * 0.98, 3),
+               (w * 0.6, 8.5), (w * 0.5, 16), (0, 18.2), (-w * 0.5, 16), (-w * 0.6, 8.5), (-w * 0.98, 3)]
     tone = 196 + rng.uniform(-18, 14)
     ink.blob_clipped(ctx, outline, tone)
-    ink.radial(ctx, -5, -13, 12, 245, 230, 0.75, 0.0)
-    ink.radial(ctx, 0, 16, 15, 90, 130, 0.7, 0.0)
-    ink.radial(ctx, -w, 4, 9, 110, 140, 0.5, 0.0)
-    ink.radial(ctx, w, 4, 9, 110, 140, 0.5, 0.0)
+    # flat washes: the lit crown, the shaded side and jaw, the hollow cheeks
+    ink.blob(ctx, [(-w * 0.8, -8), (-w * 0.6, -16), (0, -19), (w * 0.4, -16), (w * 0.1, -10), (-w * 0.5, -4)],
+             238, 0.9)
+    ink.blob(ctx, [(w * 1.05, -8), (w * 0.9, 8), (w * 0.5, 17), (-w * 0.2, 19), (-w * 0.3, 13), (w * 0.35, 10),
+                   (w * 0.7, 0)], 140, 0.85)
+    for side in (-1, 1):
+        ink.blob(ctx, [(side * w * 0.95, 2), (side * w * 0.7, 10), (side * w * 0.55, 6)], 120, 0.7)
     if rng.random() < 0.5:
         ink.line(ctx, [(-6, -19), (-3, -13), (-6, -8)], 0.7, 70, 0.8)
     ctx.restore()
     for side in (-1, 1):
         sx, sy = side * SOCKET_DX, SOCKET_DY
         ink.ellipse(ctx, sx, sy, 6.8, 6.2, 80, 0.65)
-        ink.ellipse(ctx, sx, sy, 5.7, 5.3, 8)
-        ink.brush(ctx, [(sx - 6, sy - 5), (sx, sy - 7.2), (sx + 6, sy - 5)], 1.6, 35, 0.9)
-    ink.poly(ctx, [(-2, 5), (2, 5), (0, 9)], 25)
+        ink.blob(ctx, superellipse(sx, sy, 5.9, 5.3, p=2.8, n=24), 8)
+        ink.brush(ctx, [(sx - 6.5, sy - 4.6), (sx - side * 1, sy - 7.4), (sx + 6.5, sy - 4.6)], 2.0, 25, 0.95)
+    ink.blob(ctx, [(0, 3.6), (2.2, 6.6), (1.6, 9), (0, 8.2), (-1.6, 9), (-2.2, 6.6)], 15)
     ink.brush(ctx, [(-7, 10.5), (0, 11.5), (7, 10.5)], 1.1, 40)
     for k in range(-3, 4):
         ink.line(ctx, [(k * 2.5, 11), (k * 2.4, 15)], 0.7, 50, 0.9, smooth=False)
@@ -254,7 +353,7 @@ def background(rng):
         ink.line(ctx, pts, 1.3, 25, smooth=False)
     # the tree: trunk from the lower middle, leafy crown over the roof
     trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
-    ink.brush(ctx, trunk, 17, 40, taper=(0.05, 0.5))
+    ink.brush(ctx, trunk, 17, 14, taper=(0.05, 0.5))
     ink.brush(ctx, [(x + 3, y) for x, y in trunk[:4]], 6, 110, 0.7, taper=(0.1, 0.4))
     for y in range(140, 325, 13):
         x = 176 + 4 * math.sin(y / 30)
@@ -277,23 +376,21 @@ def background(rng):
     a1 = ink.blur(a1, 5.0) * 0.75
     v = ink.over(v, 140 + 0 * g1, a1)
     surf, ctx = ink.layer(w, h)
-    for cx, cy, r in clusters:
-        for _ in range(int(r * 2.4)):
-            ang = rng.uniform(0, 2 * math.pi)
-            rr = r * math.sqrt(rng.uniform(0, 1))
-            x, y = cx + rr * math.cos(ang) * 1.1, cy + rr * math.sin(ang) * 0.75
-            a = rng.uniform(-0.6, 0.6) + (0.5 if y > cy else -0.3)
-            tone = 20 + 70 * (y - cy + r) / (2 * r) + rng.uniform(-15, 15)
-            ln = rng.uniform(4, 7)
-            ink.brush(ctx, [(x, y), (x + ln * math.cos(a), y + ln * math.sin(a))], rng.uniform(2.2, 3.6),
-                      max(0, tone), rng.uniform(0.7, 0.95))
+    clumps = []
+    for cx, cy, r in clusters:   # each mass of the crown is a few clumps of needles
+        for _ in range(3 + int(r / 12)):
+            ang, rr = rng.uniform(0, 2 * math.pi), r * math.sqrt(rng.uniform(0, 0.8))
+            clumps.append((cx + rr * math.cos(ang) * 1.1, cy + rr * math.sin(ang) * 0.7,
+                           r * rng.uniform(0.32, 0.6)))
+    for cx, cy, r in sorted(clumps, key=lambda c: c[1]):
+        ink.pine_clump(ctx, cx, cy, r, rng)
     # ground and grass
     ink.blob(ctx, [(0, 420), (60, 410), (130, 440), (260, 430), (422, 400), (422, 468), (0, 468)], 190, 0.6)
     for _ in range(60):
         x, y = rng.uniform(0, 422), rng.uniform(415, 468)
         ink.brush(ctx, [(x, y), (x + rng.uniform(-4, 4), y - rng.uniform(6, 14))], 1.6, 60, 0.8)
     # the heap of skulls, back rows first
-    ink.blob(ctx, [(40, 468), (48, 420), (80, 360), (140, 345), (200, 362), (246, 410), (255, 468)], 60, 0.8)
+    ink.blob(ctx, [(40, 468), (48, 420), (80, 360), (140, 345), (200, 362), (246, 410), (255, 468)], 28, 0.85)
     for cx, cy, s, ang in sorted(HEAP, key=lambda t: t[1]):
         heap_skull(ctx, cx, cy, s, rng, ang)
     for x in np.arange(52, 250, 31):

@@ -25,20 +25,50 @@ J2 = round(np.mean([95 + C[345], 85 + C[298], 40 + C[154], 110 + C[67]]))
 J4 = round(np.mean([39 + C[261], 10 + C[230], 10 + C[193], 61 + C[116], 107 + C[46]]))
 J12 = (10 + C[0], 10)
 NECK_W = 7.0
+LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
+
+
+def neck_width(r):
+    """Thin under the chin, flaring strongly into the shoulders."""
+    t = np.clip(r, 0, NECK_H) / NECK_H
+    return 6.2 + 0.6 * t + 17.0 * np.clip((np.asarray(r, dtype=float) - 250) / 130, 0, 1) ** 1.8
+
+
+def flesh(ctx, c, wv):
+    """A length of neck along the dense centre line c with widths wv: matte
+    skin a step darker than the face, an ink edge pressed harder on the side
+    away from the lamp, a flat shadow wash along that side."""
+    d = np.gradient(c, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    side = np.sign(nrm[:, 0:1] + 1e-9)   # +1 where the normal points right
+    ink.ribbon(ctx, c + nrm * side * 0.45, wv + 1.6, 28)
+    ink.ribbon(ctx, c - nrm * side * 0.3, wv - 0.3, 174)
+    ink.ribbon(ctx, c + nrm * side * (wv[:, None] * 0.27), wv * 0.38, 122, 0.9)
+    ink.ribbon(ctx, c - nrm * side * (wv[:, None] * 0.2), wv * 0.3, 190, 0.7)
+
+
+def neck_line(r0, r1, step=2):
+    rows = list(range(r0, r1, step))
+    return np.array([(C[min(max(r, 0), NECK_H - 1)], r) for r in rows], dtype=float)
 
 
 def draw_neck(ctx):
-    pts = [(C[r], r) for r in range(-6, NECK_H + 6, 4) if 0 <= r < NECK_H] + [(C[-1], NECK_H + 4)]
-    pts = [(C[0], -4)] + pts
-    ink.line(ctx, pts, NECK_W + 1.6, 35)
-    ink.line(ctx, pts, NECK_W - 1.4, 190)
-    ink.line(ctx, [(x - 1.2, y) for x, y in pts], 2.4, 228)
+    c = neck_line(-6, NECK_H + 6)
+    flesh(ctx, c, neck_width(c[:, 1]))
+    # faint folds of skin where the neck bends hardest
+    for r in (112, 255, 338):
+        x, w = C[r], neck_width(r)
+        ink.stroke(ctx, [(x - w * 0.4, r - 0.8), (x, r + 0.6), (x + w * 0.4, r - 0.6)], 0.9, 120, 0.7,
+                   lift=(0.4, 0.4))
 
 
 def neck():
-    surf, ctx = ink.layer(104, NECK_H)
+    ss = ink.SS
+    surf, ctx = ink.layer(104 * ss, NECK_H * ss)
+    ctx.scale(ss, ss)
     draw_neck(ctx)
-    return ink.read(surf)
+    return ink.reduce_layer(*ink.read(surf), ss)
 
 
 def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
@@ -62,20 +92,27 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         end = int(n * rng.uniform(0.86, 1.0))
         wv = (13 * (1 - t) + 2.0 * t) * rng.uniform(0.8, 1.1)
         ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
-    for k in range(13):
-        o = (k - 6) / 6.5
+    # light caught along the strands, so the black hair reads on a black night:
+    # fine lifted strokes gathered into locks, palest at the outer edge
+    # a few locks, each a bundle of strands of its own spacing and weight
+    offsets = []
+    for centre in rng.uniform(-0.95, 0.95, 6):
+        offsets += list(centre + rng.normal(0, 0.07, int(rng.integers(2, 6))))
+    for k, o in enumerate(offsets):
+        o = float(np.clip(o, -1, 1))
         wave = 2.0 * np.sin(t * 9 + k) * t
-        c = path + nrm * (o * spread * 0.48 + wave)[:, None]
-        s0, s1 = int(n * rng.uniform(0.05, 0.2)), int(n * rng.uniform(0.55, 0.97))
-        ink.line(ctx, c[s0:s1:2], rng.uniform(0.6, 1.0), rng.choice([60, 85, 110, 140, 170]), 0.85)
+        c = path + nrm * (o * spread * 0.5 + wave)[:, None]
+        s0, s1 = int(n * rng.uniform(0.02, 0.25)), int(n * rng.uniform(0.45, 0.97))
+        tone = 110 + 85 * abs(o) + rng.uniform(-25, 25)
+        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.45, 1.6), min(tone, 215), 0.9, lift=(0.15, 0.5),
+                   smooth=False, rng=rng)
     # neck stub from the chin down to the joint, as the neck picture draws it
     if jy >= 30:
         stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
     else:  # the neck of the rising head runs on down from under the chin
-        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 6 - 10)), 36, 4)]
-    ink.line(ctx, stub, NECK_W + 1.6, 35)
-    ink.line(ctx, stub, NECK_W - 1.4, 190)
-    ink.line(ctx, [(x - 1.2, y) for x, y in stub], 2.4, 228)
+        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
+    c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
+    flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
     # the face
     ctx.save()
     ctx.translate(fx, fy)
@@ -87,9 +124,9 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ctx.arc(0, 0, 1, 0, 2 * math.pi)
     ctx.restore()
     ctx.clip()  # washes stay on the face, so the shaded twin keeps the outline
-    ink.radial(ctx, 6 * turn, 6, 16, 130 - 60 * shade, 150, 0.5 + 0.3 * shade, 0.0)
-    if shade:
-        ink.radial(ctx, 0, -2, 14, 40, 90, 0.5 * shade, 0.0)
+    # the cheek away from the lamp in one flat wash
+    ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
+                   (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
     ctx.reset_clip()
     # hair over the brow, parted
     ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
@@ -101,8 +138,23 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         # painted brows, high on the forehead
         ink.ellipse(ctx, ex * 0.9, -10.5, 2.2, 1.1, 60, 0.8)
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
-    ink.ellipse(ctx, 1.0 * turn, 10, 2.6, 1.3, 60 - 40 * shade)
-    ink.ellipse(ctx, 0, 0, 12.5, 16, 25, stroke=1.3)
+    # small painted lips, the corners lifted in a faint smile
+    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.2, 1.1, 45 - 40 * shade)
+    ink.stroke(ctx, [(1.0 * turn - 3.4, 9.2), (1.0 * turn, 10.4), (1.0 * turn + 3.4, 9.2)], 0.7, 40, lift=(0.3, 0.3))
+    # the face's outline: a hair towards the lamp, pressed on the far cheek
+    rim = [(12.5 * math.cos(a), 16 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, endpoint=False)]
+    ink.contour(ctx, rim, 1.2, 25, (-0.7 * turn, -0.7), dark_gain=1.0)
+    ctx.restore()
+    # a pale rim round the crown of the head, the lamp's light in the hair
+    ctx.save()
+    ctx.translate(fx - 1.5 * turn, fy - 1)
+    ctx.rotate(tilt)
+    a0 = math.pi * (0.95 if turn > 0 else 0.05)
+    for j, (rr, tone) in enumerate(((15.2, 150), (13.8, 215))):
+        pts = [(rr * math.cos(a0 + turn * 1.6 * s), rr * 19 / 16 * math.sin(a0 + turn * 1.6 * s))
+               for s in np.linspace(0, 1, 9)]
+        ink.stroke(ctx, pts, 1.3 - 0.4 * j, tone, 0.95,
+                   lift=(0.3, 0.3))
     ctx.restore()
 
 
@@ -119,9 +171,11 @@ HEADS = {
 def head(k, rng_seed, shade=0.0):
     (w, h), face, joint, hair, turn = HEADS[k]
     rng = np.random.default_rng(rng_seed)  # same strands for a head and its shaded twin
-    surf, ctx = ink.layer(w, h)
+    ss = ink.SS
+    surf, ctx = ink.layer(w * ss, h * ss)
+    ctx.scale(ss, ss)
     draw_head(ctx, face, joint, hair, rng, shade=shade, turn=turn)
-    return ink.read(surf)
+    return ink.reduce_layer(*ink.read(surf), ss)
 
 
 # ---------------------------------------------------------------- background
@@ -167,7 +221,7 @@ def background(rng):
         b = x0 + (x1 - x0) * (i + 1) / 6
         off = 6 if i % 2 else 0
         ink.poly(ctx, [(a, y0 + off), (b, y0 + 6 - off), (b, y1 + 6 - off), (a, y1 + off)], 214 - 10 * (i % 2))
-        ink.line(ctx, [(a, y0 + off), (a, y1 + off)], 1.6, 40, smooth=False)
+        ink.line(ctx, [(a, y0 + off), (a, y1 + off)], 2.2, 15, smooth=False)
     ink.line(ctx, [(x1, y0), (x1, y1)], 1.6, 40, smooth=False)
     # on the screen: an old pine over waves
     ink.brush(ctx, [(172, 300), (186, 262), (206, 232), (236, 204), (282, 186), (330, 180)], 8, 40,
@@ -176,12 +230,7 @@ def background(rng):
     ink.brush(ctx, [(256, 194), (276, 160), (300, 150)], 4, 45)
     for cx, cy, r in ((204, 166, 16), (236, 196, 18), (298, 148, 18), (330, 176, 16), (272, 182, 14),
                       (186, 230, 12)):
-        ink.ellipse(ctx, cx, cy, r, r * 0.42, 95, 0.75)
-        for k in range(int(r * 1.6)):
-            t = (k + 0.5) / int(r * 1.6)
-            x = cx - r + 2 * r * t
-            ink.line(ctx, [(x, cy - r * 0.42 * 0.8), (x + rng.uniform(-2, 2), cy + r * 0.1)], 0.6, 30, 0.8,
-                     smooth=False)
+        ink.pine_clump(ctx, cx, cy, r, rng)
     for k in range(5):
         yb = 262 + 9 * k
         pts = [(163 + 12 * j, yb + 4 * math.sin(j * 1.3 + k)) for j in range(17)]
@@ -189,8 +238,8 @@ def background(rng):
         for j in range(0, 16, 4):
             cx, cy = pts[j][0] + 6, pts[j][1] - 2
             ink.line(ctx, [(cx - 4, cy + 2), (cx, cy - 2), (cx + 4, cy), (cx + 2, cy + 2)], 0.9, 70, 0.8)
-    ink.brush(ctx, [(x0, y0), (x1, y0 + 2)], 3, 20, taper=(0.01, 0.01))
-    ink.brush(ctx, [(x0, y1), (x1, y1 + 2)], 3, 20, taper=(0.01, 0.01))
+    ink.brush(ctx, [(x0, y0), (x1, y0 + 2)], 5, 5, taper=(0.01, 0.01))
+    ink.brush(ctx, [(x0, y1), (x1, y1 + 2)], 5, 5, taper=(0.01, 0.01))
     # lamp stand with its paper shade, glowing
     ink.radial(ctx, 61, 215, 80, 255, 245, 0.75, 0.0)
     ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 50)
@@ -288,13 +337,13 @@ def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    art["rokuroku.neck(0)"] = {"values": g * (a > 0), "cov": a}
+    art["rokuroku.neck(0)"] = {"values": ink.matte(g, 210) * (a > 0), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a = head(k, seed)
-        art["rokuroku.head(%d)" % k] = {"values": g, "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": ink.matte(g, seed), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
-        g, a = head(src, 100 + src, shade=1.0)
-        art["rokuroku.head(%d)" % k] = {"values": g, "cov": a}
+        g, a = head(src, 100 + src, shade=0.5)
+        art["rokuroku.head(%d)" % k] = {"values": ink.matte(g, 100 + src), "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
     return art

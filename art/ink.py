@@ -320,15 +320,21 @@ def paper(shape, rng, base=236):
     return base + 6 * smooth_noise(shape, rng, 25)
 
 
-GRAIN = 11.0
+GRAIN = 7.0
 
 
 def grain(v, rng, amp=None):
-    """Fibre of the paper showing through paper and ink alike: fine streaks
-    that run across, and a little speckle."""
+    """Tooth of the paper showing through paper and ink alike: a fine, even
+    speckle with only a hint of fibre running across, calm at arm's length."""
     amp = GRAIN if amp is None else amp
-    n = 0.75 * smooth_noise(v.shape, rng, 0.5, 2.2) + 0.45 * smooth_noise(v.shape, rng, 0.6)
+    n = 0.3 * smooth_noise(v.shape, rng, 0.5, 1.4) + 0.8 * smooth_noise(v.shape, rng, 0.45)
     return v + amp * n * (0.35 + 0.65 * np.clip(v / 255.0, 0, 1))
+
+
+def matte(v, seed, amp=4.0):
+    """A figure's washes given the paper's tooth, from a generator of its own
+    so the backgrounds drawn after it keep their strokes."""
+    return grain(v, np.random.default_rng(seed), amp)
 
 
 def frame_and_fade(v, side, cols, frame=4):
@@ -355,23 +361,24 @@ def light_zone(v, box, floor=232, feather=10):
     return np.maximum(v, fibre * wgt + v * (1 - wgt))
 
 
-def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, offset=(0, 0)):
+def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, offset=(0, 0), ss=1):
     """Draw a figure (given by its outline in design coordinates) turned by
     angle (radians, negative turns counter-clockwise on screen) and scaled to
-    fit a w x h box, centred. Returns read() of the layer."""
+    fit a w x h box, centred, painted ss times larger and reduced.  Returns
+    read() of the layer."""
     pts = np.array(outline, dtype=float) - centre
     c, s = math.cos(angle), math.sin(angle)
     rot = pts @ np.array([[c, s], [-s, c]])
     bw, bh = np.ptp(rot[:, 0]) + 2 * margin, np.ptp(rot[:, 1]) + 2 * margin
     sc = min(max_scale, w / bw, h / bh)
     mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
-    surf, ctx = layer(w, h)
+    surf, ctx = layer(w * ss, h * ss, ss)
     ctx.translate(w / 2 - mid[0] + offset[0], h / 2 - mid[1] + offset[1])
     ctx.scale(sc, sc)
     ctx.rotate(angle)
     ctx.translate(-centre[0], -centre[1])
     draw(ctx)
-    return read(surf)
+    return reduce_layer(*read(surf), ss) if ss > 1 else read(surf)
 
 
 def ribbon(ctx, c, wv, v, a=1.0):
@@ -400,3 +407,125 @@ def wash(v, shapes, sigma, tone, strength):
     _, a = read(surf)
     a = blur(a, sigma) * strength
     return v * (1 - a) + tone * a
+
+
+# ---------------------------------------------------------------- the brush
+
+SS = 4  # figures are painted this many times larger, then reduced by area
+
+
+def reduce(a, ss=SS):
+    """Area filter: mean of each ss x ss block."""
+    h, w = a.shape[0] // ss, a.shape[1] // ss
+    return a[:h * ss, :w * ss].reshape(h, ss, w, ss).mean(axis=(1, 3))
+
+
+def reduce_layer(grey_, alpha, ss=SS):
+    """Reduce a read() layer: premultiplied, so edges keep their true tone."""
+    a = reduce(alpha, ss)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        g = np.where(a > 0, reduce(grey_ * alpha, ss) / np.maximum(a, 1e-9), 0.0)
+    return g, a
+
+
+def pressure(n, lift=(0.18, 0.3), swell=0.25, rng=None):
+    """Width profile of one stroke: the brush lands, presses, and lifts to a hair."""
+    t = np.linspace(0, 1, n)
+    a0, a1 = lift
+    p = np.minimum(1.0, np.minimum((t + 0.03) / max(a0, 1e-3), (1.01 - t) / max(a1, 1e-3)))
+    p = np.clip(p, 0.08, 1.0) ** 0.6
+    if rng is not None and swell:
+        p = p * (1 + swell * np.interp(t, np.linspace(0, 1, 6), rng.uniform(-1, 1, 6)))
+    return p
+
+
+def stroke(ctx, pts, width, v=0, a=1.0, lift=(0.18, 0.3), swell=0.25, dry=0.0, rng=None, smooth=True,
+           bristles=5):
+    """One brush stroke through pts: width follows the pressure, and with dry > 0
+    the bristles run out one by one towards the end, leaving broken streaks."""
+    c = spline(pts) if smooth and len(pts) > 2 else dense(pts)
+    n = len(c)
+    wv = width * pressure(n, lift, swell, rng)
+    if not dry or rng is None:
+        ribbon(ctx, c, wv, v, a)
+        return
+    d = np.gradient(c, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    # the core is laid whole; the outer bristles break where the brush runs dry
+    ribbon(ctx, c, wv * 0.55, v, a)
+    for b in range(bristles):
+        o = (b + 0.5) / bristles - 0.5
+        cb = c + nrm * (o * wv * 0.8)[:, None]
+        end = int(n * (1 - dry * rng.uniform(0.2, 1.0)))
+        gap0 = int(n * rng.uniform(0.3, 0.9))
+        gap1 = gap0 + int(n * dry * rng.uniform(0.05, 0.25))
+        for s0, s1 in ((0, min(gap0, end)), (gap1, end)):
+            if s1 - s0 > 2:
+                ribbon(ctx, cb[s0:s1], wv[s0:s1] * (1.6 / bristles), v, a)
+
+
+def pine_clump(ctx, cx, cy, r, rng):
+    """A pine clump as a painter lays it: a pale flat wash, then fans of
+    needles pressed out from the branch, darkest along the clump's foot."""
+    blob(ctx, [(cx - r, cy + r * 0.1), (cx - r * 0.5, cy - r * 0.45), (cx + r * 0.4, cy - r * 0.5),
+               (cx + r, cy), (cx + r * 0.5, cy + r * 0.3), (cx - r * 0.6, cy + r * 0.3)], 150, 0.8)
+    n = int(r * 1.3)
+    for k in range(n):
+        a = math.pi * (1.04 + 0.92 * (k + rng.uniform(0.3, 0.7)) / n)
+        ln = rng.uniform(0.8, 1.0)
+        ox, oy = cx + rng.uniform(-0.15, 0.15) * r, cy + r * 0.3
+        stroke(ctx, [(ox, oy), (ox + ln * r * math.cos(a), oy + ln * r * 0.62 * math.sin(a))],
+               rng.uniform(0.8, 1.3), rng.choice([20, 40, 60]), 0.9, lift=(0.05, 0.7), rng=rng)
+    stroke(ctx, [(cx - r * 0.9, cy + r * 0.28), (cx, cy + r * 0.4), (cx + r * 0.85, cy + r * 0.2)],
+           2.2, 15, lift=(0.2, 0.4), rng=rng)
+
+
+def dense(pts, step=1.0):
+    p = np.asarray(pts, dtype=float)
+    out = [p[0]]
+    for q0, q1 in zip(p[:-1], p[1:]):
+        k = max(2, int(np.hypot(*(q1 - q0)) / step))
+        out.extend(q0 + (q1 - q0) * (i / k) for i in range(1, k + 1))
+    return np.array(out)
+
+
+def contour(ctx, pts, width, v, light, a=1.0, dark_gain=0.9, rng=None, gaps=0):
+    """Outline of a closed shape: a hair on the lit side, full and wet on the
+    shadow side (light: unit vector towards the light, in the drawing's
+    coordinates); gaps leaves that many short dry breaks."""
+    c = spline(pts, closed=True)
+    c = np.concatenate([c, c[:1]])
+    d = np.gradient(c, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([d[:, 1] / ln, -d[:, 0] / ln], axis=1)
+    area = np.sum(c[:-1, 0] * c[1:, 1] - c[1:, 0] * c[:-1, 1])
+    if area < 0:
+        nrm = -nrm
+    shade = np.clip(-(nrm @ np.asarray(light)), 0, 1)
+    wv = width * (0.35 + dark_gain * shade)
+    wv = _blur1(wv[None, :], 3.0, 1)[0]   # the pressure changes smoothly round the shape
+    keep = np.ones(len(c), dtype=bool)
+    if gaps and rng is not None:
+        for _ in range(gaps):
+            i = int(rng.uniform(0, len(c)))
+            # the dry breaks fall on the lit side, where the brush is lightest
+            if shade[i] < 0.3:
+                keep[i:i + max(2, len(c) // 40)] = False
+    idx = np.nonzero(keep)[0]
+    runs = np.split(idx, np.nonzero(np.diff(idx) > 1)[0] + 1)
+    for r in runs:
+        if len(r) > 2:
+            ribbon(ctx, c[r], wv[r], v, a)
+
+
+def crescent(cov, light, d, soft=1.0):
+    """The part of a shape turned from the light: cov minus itself moved d pixels
+    towards the light.  Laid as a flat wash with a soft edge."""
+    dx, dy = int(round(light[0] * d)), int(round(light[1] * d))
+    moved = np.zeros_like(cov)
+    h, w = cov.shape
+    ys, yd = (slice(0, h - dy), slice(dy, h)) if dy >= 0 else (slice(-dy, h), slice(0, h + dy))
+    xs, xd = (slice(0, w - dx), slice(dx, w)) if dx >= 0 else (slice(-dx, w), slice(0, w + dx))
+    moved[yd, xd] = cov[ys, xs]
+    return np.clip(blur(cov * (1 - moved), soft), 0, 1) * cov
