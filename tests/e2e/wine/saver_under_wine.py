@@ -13,6 +13,7 @@ import argparse
 import hashlib
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -157,13 +158,19 @@ class Saver:
             self.proc.wait(10)
             if self.via_launcher:  # the saver it started is no child of ours: end this prefix's programs
                 SESSION.end_programs()
+                for window in windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE):  # and any they missed
+                    pid = xdo("getwindowpid", window).strip()
+                    if pid.isdigit():
+                        os.kill(int(pid), signal.SIGKILL)
 
     def alive(self):
         return self.proc.poll() is None
 
     def wait_window(self, title, timeout=20):
         self.test.assertTrue(wait_for(lambda: windows_named(title), timeout), f"no window '{title}'")
-        time.sleep(0.5)  # let it take the focus and draw
+        # Keys go where the focus is, and in QEMU the window takes it a while after it appears.
+        wait_for(lambda: xdo("getwindowfocus").strip() in windows_named(title), 5)
+        time.sleep(0.5)  # let it draw
 
     def assert_ends(self, what, within=PROMPT, since=None):
         t0 = since or time.monotonic()

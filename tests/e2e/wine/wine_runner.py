@@ -49,10 +49,12 @@ def missing_for_32bit():
 
 
 class Session:
+    """One screen and one Wine prefix for a test run; its files live in a temporary folder of its own."""
+
     def __init__(self, width, height, bits):
         self.size, self.bits = (width, height), bits
         self.env = dict(os.environ)
-        self.xvfb = self.server = self.prefix = self.loaders = None
+        self.xvfb = self.server = self.workdir = self.loaders = None
 
     def start(self):
         if self.bits == 32 and missing_for_32bit():
@@ -68,8 +70,8 @@ class Session:
             display = pipe.readline().strip()
         if not display:
             raise RuntimeError("Xvfb did not start")
-        self.prefix = tempfile.mkdtemp(prefix=f"yokai1-wine{self.bits}.")
-        self.env.update(DISPLAY=f":{display}", WINEPREFIX=os.path.join(self.prefix, "wine"), WINEARCH="win64",
+        self.workdir = tempfile.mkdtemp(prefix=f"yokai1-wine{self.bits}.")
+        self.env.update(DISPLAY=f":{display}", WINEPREFIX=os.path.join(self.workdir, "wine"), WINEARCH="win64",
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
         # One Wine server for the whole session: each start then takes a fraction of a second, not two.
         self.server = subprocess.Popen([WINESERVER, "-p"], env=self.env, stdout=subprocess.DEVNULL,
@@ -91,12 +93,12 @@ class Session:
         # A 64-bit Wine process starts a 32-bit child by executing the i386 loader found beside its own
         # (or, with no preloader, the loader itself). A copy of the 64-bit loader in a tree of our own,
         # with the libraries linked in, finds our scripts there instead: they start that child in QEMU.
-        lib = os.path.join(self.prefix, "loaders", "lib")
+        lib = os.path.join(self.workdir, "loaders", "lib")
         os.makedirs(os.path.join(lib, "wine"))
         for arch in ("x86_64-linux-gnu", "i386-linux-gnu"):
             os.symlink(os.path.join("/usr/lib", arch), os.path.join(lib, arch))
-        os.makedirs(os.path.join(self.prefix, "loaders", "share"))
-        os.symlink("/usr/share/wine", os.path.join(self.prefix, "loaders", "share", "wine"))
+        os.makedirs(os.path.join(self.workdir, "loaders", "share"))
+        os.symlink("/usr/share/wine", os.path.join(self.workdir, "loaders", "share", "wine"))
         shutil.copy(WINE64, os.path.join(lib, "wine"))
         scripts = {
             "wine": f'WINELOADERNOEXEC=1 exec {QEMU} {PRELOADER32} {WINE32} "$@"\n',
@@ -135,12 +137,12 @@ class Session:
             subprocess.run([WINESERVER, flag], env=self.env, check=False, timeout=60)
 
     def stop(self):
-        if self.prefix:
+        if self.workdir:
             subprocess.run([WINESERVER, "-k"], env=self.env, check=False, timeout=60)
         if self.server:
             self.server.wait(30)
-        if self.prefix:
-            shutil.rmtree(self.prefix, ignore_errors=True)
+        if self.workdir:
+            shutil.rmtree(self.workdir, ignore_errors=True)
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait(10)
