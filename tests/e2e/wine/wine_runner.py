@@ -101,7 +101,7 @@ class Session:
         os.symlink("/usr/share/wine", os.path.join(self.workdir, "loaders", "share", "wine"))
         shutil.copy(WINE64, os.path.join(lib, "wine"))
         scripts = {
-            "wine": f'WINELOADERNOEXEC=1 exec {QEMU} {PRELOADER32} {WINE32} "$@"\n',
+            "wine": 'WINELOADERNOEXEC=1 exec {} "$@"\n'.format(" ".join(self._qemu())),
             "wine-preloader": 'shift\nexec "$(dirname "$0")/wine" "$@"\n',  # its first argument is the loader
         }
         for name, body in scripts.items():
