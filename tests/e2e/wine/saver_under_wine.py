@@ -1,25 +1,30 @@
 #!/usr/bin/python3
-"""Runs the 64-bit Windows saver under Wine on a private Xvfb screen and a fresh Wine prefix:
-the animation against the headless renderer's frames, every way the animation ends, the command
-lines it refuses, the second instance, and the about dialog.
+"""Runs one of the two Windows savers, 64 or 32-bit, under Wine on a private Xvfb screen and a fresh
+Wine prefix (wine_runner.py says how): the animation against the headless renderer's frames, every way
+the animation ends, the command lines it refuses, the second instance, and the about dialog.
 
-usage: saver_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR [--blt-probe EXE SOFT] [--launcher EXE]
+usage: saver_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR --bits 32|64 [--blt-probe EXE SOFT] [--launcher EXE]
 The two probes are blt_probe.cpp built on the system's GDI (run under Wine) and on our software GDI;
 the launcher (launch.cpp) starts the saver with an exact command line.
-Exits 77 (skipped) when the 64-bit Windows build is absent. Screenshots go to OUT_DIR/shots.
+Exits 77 (skipped) when that Windows build is absent; fails when the machine cannot run it.
+Screenshots go to OUT_DIR/win64/shots or OUT_DIR/win32/shots.
 """
 import argparse
 import hashlib
 import os
 import shutil
+import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 import numpy as np
 from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pe_check  # noqa: E402
+import wine_runner  # noqa: E402
 
 
 def parse_arguments():
@@ -27,39 +32,40 @@ def parse_arguments():
     parser.add_argument("source_dir")
     parser.add_argument("frames_tool")
     parser.add_argument("out_dir")
+    parser.add_argument("--bits", type=int, choices=(32, 64), default=64)
     parser.add_argument("--blt-probe", nargs=2, metavar=("EXE", "SOFT"), default=(None, None))
     parser.add_argument("--launcher")
     return parser.parse_known_args()[0]
 
 
 ARGS = parse_arguments()
-SOURCE_DIR, FRAMES_TOOL, OUT_DIR = ARGS.source_dir, ARGS.frames_tool, ARGS.out_dir
+SOURCE_DIR, FRAMES_TOOL, BITS = ARGS.source_dir, ARGS.frames_tool, ARGS.bits
+OUT_DIR = os.path.join(ARGS.out_dir, f"win{BITS}")
 PROBE_EXE, PROBE_SOFT = ARGS.blt_probe
 LAUNCHER = ARGS.launcher
-SAVER = os.path.join(SOURCE_DIR or ".", "build-win64", "妖怪1.SCR")
-WINE = "/usr/lib/wine/wine64"  # Debian's /usr/bin/wine insists on the 32-bit loader first
+
+
+def saver_file(bits):
+    return os.path.join(SOURCE_DIR or ".", f"build-win{bits}", "妖怪1.SCR")
+
+
+SAVER = saver_file(BITS)
 SCREEN_W, SCREEN_H = 1024, 768
 STAGE_W, STAGE_H = 640, 480
 STAGE_TITLE = "BackGround"
 DIALOG_TITLE = "妖怪絵巻スクリーンセーバー"
 PROMPT = 3.0  # seconds an ending may take, Wine's own teardown included
+# Seconds from start to the end of a refused start: the whole of Wine's start-up, in QEMU for 32 bits.
+START = {64: 3.0, 32: 15.0}[BITS]
 
-env = dict(os.environ)
-xvfb = None
-server = None
-prefix = None
+SESSION = wine_runner.Session(SCREEN_W, SCREEN_H, BITS)
+env = SESSION.env
 shots = None
 
 
 def run(*args, timeout=60, check=True):
     return subprocess.run(args, env=env, timeout=timeout, check=check, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True)
-
-
-def wine(*args, timeout=60):
-    # Wine's own services outlive the command and would hold a pipe open: no pipes here.
-    subprocess.run([WINE, *args], env=env, timeout=timeout, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
 
 
 def xdo(*args):
@@ -85,8 +91,20 @@ def screenshot(name=None):
     return np.asarray(Image.open(path).convert("RGB"))
 
 
+def still_screenshot(name, timeout=15):
+    """A screenshot of a still window once it is drawn: the first that shows something and equals the
+    one before. A window has its title a while before it is painted, a second or more in QEMU."""
+    shot = [screenshot(name)]
+
+    def steady():
+        last, shot[0] = shot[0], screenshot(name)
+        return shot[0].any() and (shot[0] == last).all()
+    wait_for(steady, timeout)
+    return shot[0]
+
+
 def set_registry(key, value, data, kind="REG_SZ"):
-    wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+    SESSION.wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
 
 
 def setUpModule():
@@ -97,34 +115,13 @@ def setUpModule():
         raise
 
 
-def start_xvfb(width, height):
-    """A private X screen; returns the server's process and its display number."""
-    # Xvfb picks a free display number itself and writes it to the pipe once it listens.
-    read_end, write_end = os.pipe()
-    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-                                "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = pipe.readline().strip()
-    if not display:
-        process.kill()
-        raise RuntimeError("Xvfb did not start")
-    return process, display
-
-
 def start_session():
-    global xvfb, server, prefix, shots
+    global shots
     shots = os.path.join(OUT_DIR, "shots")
     os.makedirs(shots, exist_ok=True)
-    xvfb, display = start_xvfb(SCREEN_W, SCREEN_H)
-    prefix = tempfile.mkdtemp(prefix="yokai1-wine.")
-    env.update(DISPLAY=f":{display}", WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
-    # One Wine server for the whole session: each start then takes a fraction of a second, not two.
-    server = subprocess.Popen(["/usr/lib/wine/wineserver", "-p"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    wine("wineboot", "-i", timeout=180)
+    t0 = time.monotonic()
+    SESSION.start()
+    print(f"Wine prefix for {BITS}-bit programs made in {time.monotonic() - t0:.1f} s", file=sys.stderr)
     # No window manager runs here: Wine frames and focuses its windows itself.
     set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
     set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
@@ -133,22 +130,16 @@ def start_session():
     set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink", "Tahoma",
                  "ipam.ttf,IPAMincho", "REG_MULTI_SZ")
     # A copy under a path with a blank, which the system quotes on the command line.
-    spaced = os.path.join(prefix, "drive_c", "Screen Savers")
+    spaced = os.path.join(env["WINEPREFIX"], "drive_c", "Screen Savers")
     os.makedirs(spaced)
     shutil.copy(SAVER, spaced)
-    wine(SAVER, "warm-up")  # the first start loads Wine's own DLLs from disk
+    # The first start loads Wine's own DLLs from disk.
+    subprocess.run(SESSION.command(SAVER, "warm-up"), env=env, timeout=120, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def tearDownModule():
-    if prefix:
-        run("/usr/lib/wine/wineserver", "-k", check=False)
-    if server:
-        server.wait(30)
-    if prefix:
-        shutil.rmtree(prefix, ignore_errors=True)
-    if xvfb:
-        xvfb.terminate()
-        xvfb.wait(10)
+    SESSION.stop()
 
 
 class Saver:
@@ -157,7 +148,7 @@ class Saver:
     def __init__(self, test, *args, exe=None):
         self.test = test
         self.via_launcher = exe is not None and exe == LAUNCHER
-        self.proc = subprocess.Popen([WINE, exe or SAVER, *args], env=env, stdout=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(SESSION.command(exe or SAVER, *args), env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         test.addCleanup(self.kill)
 
@@ -166,15 +157,20 @@ class Saver:
             self.proc.kill()
             self.proc.wait(10)
             if self.via_launcher:  # the saver it started is no child of ours: end this prefix's programs
-                run("/usr/lib/wine/wineserver", "-k", check=False)
-                run("/usr/lib/wine/wineserver", "-w", check=False)
+                SESSION.end_programs()
+                for window in windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE):  # and any they missed
+                    pid = xdo("getwindowpid", window).strip()
+                    if pid.isdigit():
+                        os.kill(int(pid), signal.SIGKILL)
 
     def alive(self):
         return self.proc.poll() is None
 
     def wait_window(self, title, timeout=20):
         self.test.assertTrue(wait_for(lambda: windows_named(title), timeout), f"no window '{title}'")
-        time.sleep(0.5)  # let it take the focus and draw
+        # Keys go where the focus is, and in QEMU the window takes it a while after it appears.
+        wait_for(lambda: xdo("getwindowfocus").strip() in windows_named(title), 5)
+        time.sleep(0.5)  # let it draw
 
     def assert_ends(self, what, within=PROMPT, since=None):
         t0 = since or time.monotonic()
@@ -226,8 +222,6 @@ class Stage(unittest.TestCase):
         return found
 
     def test_screen_shows_rendered_frames_in_place(self):
-        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-        import pe_check
         pictures = pe_check.picture_list()
         linux = pe_check.cache_value(os.path.dirname(os.path.abspath(FRAMES_TOOL)), "YOKAI_ASSETS_DIR")
         windows = pe_check.cache_value(os.path.dirname(SAVER), "YOKAI_ASSETS_DIR")
@@ -264,12 +258,13 @@ class Stage(unittest.TestCase):
 
 
 @unittest.skipUnless(PROBE_EXE and PROBE_SOFT, "no BitBlt probes built")
+@unittest.skipUnless(BITS == 64, "Wine's GDI is the same for both files: the 64-bit run checks it")
 class Clipping(unittest.TestCase):
     def test_system_bitblt_clips_as_our_software_gdi(self):
         """Source rectangles reaching outside the source on every side, target rectangles outside the
         target, with SRCCOPY, SRCAND and SRCINVERT: Wine's GDI writes exactly the pixels ours writes."""
         ours = subprocess.run([PROBE_SOFT], check=True, stdout=subprocess.PIPE, text=True).stdout
-        theirs = subprocess.run([WINE, PROBE_EXE], env=env, check=True, timeout=60, stdout=subprocess.PIPE,
+        theirs = subprocess.run(SESSION.command(PROBE_EXE), env=env, check=True, timeout=60, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL).stdout.decode().replace("\r\n", "\n")
         self.assertGreater(ours.count("\n"), 100)
         self.assertEqual(theirs, ours)
@@ -320,7 +315,7 @@ class CommandLine(unittest.TestCase):
         for args in cases:
             with self.subTest(args=args):
                 saver = Saver(self, *args)
-                saver.assert_ends(f"arguments {args}")
+                saver.assert_ends(f"arguments {args}", within=START)
                 self.assertEqual(windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE), [])
         self.assertFalse(screenshot("after-refused").any(), "something was drawn")
 
@@ -330,7 +325,7 @@ class CommandLine(unittest.TestCase):
                 running = Saver(self, first)
                 running.wait_window(title)
                 for second in ("/s", "/S", "/c"):
-                    Saver(self, second).assert_ends(f"second instance {second}")
+                    Saver(self, second).assert_ends(f"second instance {second}", within=START)
                     self.assertTrue(running.alive(), f"the first instance ended with the second's {second}")
                     self.assertEqual(len(windows_named(title)), 1)
                 xdo("key", "Return" if first == "/c" else "a")
@@ -359,13 +354,13 @@ class ExactCommandLine(unittest.TestCase):
             with self.subTest(line=line):
                 saver = Saver(self, line, exe=LAUNCHER)
                 if title is None:
-                    saver.assert_ends("refused")
+                    saver.assert_ends("refused", within=START)
                     self.assertEqual(windows_named(STAGE_TITLE) + windows_named(DIALOG_TITLE), [])
                     continue
                 saver.wait_window(title)
                 self.assertTrue(saver.alive())
                 xdo("key", "Return" if title == DIALOG_TITLE else "a")
-                saver.assert_ends("key")
+                saver.assert_ends("key", within=START)  # the launcher ends after the saver
 
 
 class Dialog(unittest.TestCase):
@@ -374,7 +369,7 @@ class Dialog(unittest.TestCase):
     def test_look(self):
         saver = Saver(self, "/c")
         saver.wait_window(DIALOG_TITLE)
-        screen = screenshot("dialog")
+        screen = still_screenshot("dialog")
         client = screen[self.TOP:self.TOP + self.HEIGHT, self.LEFT:self.LEFT + self.WIDTH].astype(int)
         with self.subTest("client area: black, framed by the window's border"):
             self.assertGreater((client.sum(axis=2) == 0).mean(), 0.8)
@@ -405,6 +400,21 @@ class Dialog(unittest.TestCase):
             self.assertTrue((face == 255).all(axis=2).any(), "no white text on the button")
         xdo("key", "Return")
         saver.assert_ends("Enter")
+
+    @unittest.skipUnless(BITS == 32, "the 32-bit run compares its dialog with the 64-bit file's")
+    def test_same_as_the_64_bit_files(self):
+        screens = {}
+        for bits in (64, 32):
+            self.assertTrue(os.path.isfile(saver_file(bits)), f"no {bits}-bit file to compare")
+            saver = Saver(self, "/c", exe=saver_file(bits))
+            saver.wait_window(DIALOG_TITLE)
+            screens[bits] = still_screenshot(f"dialog-win{bits}")
+            xdo("key", "Return")
+            saver.assert_ends(f"Enter, {bits}-bit file")
+        differ = (screens[32] != screens[64]).any(axis=2)
+        ys, xs = np.nonzero(differ)
+        self.assertFalse(differ.any(), f"{differ.sum()} pixels differ, within x {xs.min() if xs.size else 0}.."
+                         f"{xs.max() if xs.size else 0}, y {ys.min() if ys.size else 0}..{ys.max() if ys.size else 0}")
 
     def test_ok_enter_space_and_closing_end_it(self):
         ok_x, ok_y = self.LEFT + 120 + 32, self.TOP + 152 + 16

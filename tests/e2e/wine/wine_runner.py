@@ -1,0 +1,148 @@
+"""How the end-to-end tests start Windows programs under Wine on Linux.
+
+The 64-bit build runs under Wine's 64-bit loader. The 32-bit build runs under Wine's i386 loader inside
+QEMU's user mode, since this kernel runs no i386 code: WINELOADERNOEXEC=1 keeps that loader from
+re-executing itself, which the kernel would refuse. Wine's own helper processes (wineserver, services,
+explorer) are 64-bit and start natively either way.
+
+    session = Session(1024, 768, bits=32)   # a private Xvfb screen, one Wine server, a prefix for it
+    session.start()
+    subprocess.Popen(session.command(exe, "/s"), env=session.env)   # any .exe or .SCR, 32 or 64-bit
+    session.wine("reg", "add", ...)          # Wine's own 64-bit tools, waited for
+    session.stop()                           # ends the prefix's programs, removes it, ends Xvfb
+
+A prefix made with bits=32 also carries Wine's 32-bit system folder, and a 64-bit program started in it
+(a launcher) can start a 32-bit one: that child goes through QEMU too.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+
+WINE_LIB = "/usr/lib/wine"
+WINE64 = os.path.join(WINE_LIB, "wine64")
+WINESERVER = os.path.join(WINE_LIB, "wineserver")
+WINE32 = os.path.join(WINE_LIB, "wine")  # the i386 loader and its preloader, from the wine32 packages
+PRELOADER32 = os.path.join(WINE_LIB, "wine-preloader")
+WINE_INF = "/usr/share/wine/wine.inf"
+QEMU = "qemu-i386-static"
+PACKAGES32 = "qemu-user-static wine32:i386 wine32-preloader:i386"
+
+
+def pe_bits(path):
+    """32 or 64: the machine a Windows program file is built for."""
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    pe = int.from_bytes(head[0x3C:0x40], "little")
+    if head[:2] != b"MZ" or head[pe:pe + 4] != b"PE\0\0":
+        raise ValueError(f"{path} is no Windows program")
+    machine = int.from_bytes(head[pe + 4:pe + 6], "little")
+    return {0x14C: 32, 0x8664: 64}[machine]
+
+
+def missing_for_32bit():
+    """What this machine lacks to run 32-bit programs (empty when nothing)."""
+    missing = [path for path in (WINE32, PRELOADER32, WINE_INF) if not os.path.isfile(path)]
+    if not shutil.which(QEMU):
+        missing.append(QEMU)
+    return missing
+
+
+class Session:
+    """One screen and one Wine prefix for a test run; its files live in a temporary folder of its own."""
+
+    def __init__(self, width, height, bits):
+        self.size, self.bits = (width, height), bits
+        self.env = dict(os.environ)
+        self.xvfb = self.server = self.workdir = self.loaders = None
+
+    def start(self):
+        if self.bits == 32 and missing_for_32bit():
+            raise RuntimeError(f"cannot run 32-bit programs: no {', '.join(missing_for_32bit())} "
+                               f"(packages {PACKAGES32}; tools/install-deps.sh installs them)")
+        # Xvfb picks a free display number itself and writes it to the pipe once it listens.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                      "{}x{}x24".format(*self.size), "-nolisten", "tcp"],
+                                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise RuntimeError("Xvfb did not start")
+        self.workdir = tempfile.mkdtemp(prefix=f"yokai1-wine{self.bits}.")
+        self.env.update(DISPLAY=f":{display}", WINEPREFIX=os.path.join(self.workdir, "wine"), WINEARCH="win64",
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
+        # One Wine server for the whole session: each start then takes a fraction of a second, not two.
+        self.server = subprocess.Popen([WINESERVER, "-p"], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        self.wine("wineboot", "-i", timeout=300)
+        if self.bits == 32:
+            self._add_32bit()
+
+    def _add_32bit(self):
+        # Fill the 32-bit system folder once. Bootstrap mode lets the 32-bit setup load Wine's built-in
+        # libraries before they are copied in.
+        inf = "\\\\?\\unix" + WINE_INF
+        self._run([*self._qemu(), r"C:\windows\syswow64\rundll32.exe", "setupapi,InstallHinfSection",
+                   "Wow64Install", "128", inf], timeout=600, WINELOADERNOEXEC="1", WINEBOOTSTRAPMODE="1")
+        self._run([WINESERVER, "-w"], timeout=120)
+        if not os.path.isfile(os.path.join(self.env["WINEPREFIX"], "drive_c", "windows", "syswow64",
+                                           "kernel32.dll")):
+            raise RuntimeError("the 32-bit system folder was not filled")
+        # A 64-bit Wine process starts a 32-bit child by executing the i386 loader found beside its own
+        # (or, with no preloader, the loader itself). A copy of the 64-bit loader in a tree of our own,
+        # with the libraries linked in, finds our scripts there instead: they start that child in QEMU.
+        lib = os.path.join(self.workdir, "loaders", "lib")
+        os.makedirs(os.path.join(lib, "wine"))
+        for arch in ("x86_64-linux-gnu", "i386-linux-gnu"):
+            os.symlink(os.path.join("/usr/lib", arch), os.path.join(lib, arch))
+        os.makedirs(os.path.join(self.workdir, "loaders", "share"))
+        os.symlink("/usr/share/wine", os.path.join(self.workdir, "loaders", "share", "wine"))
+        shutil.copy(WINE64, os.path.join(lib, "wine"))
+        scripts = {
+            "wine": 'WINELOADERNOEXEC=1 exec {} "$@"\n'.format(" ".join(self._qemu())),
+            "wine-preloader": 'shift\nexec "$(dirname "$0")/wine" "$@"\n',  # its first argument is the loader
+        }
+        for name, body in scripts.items():
+            path = os.path.join(lib, "wine", name)
+            with open(path, "w") as f:
+                f.write("#!/bin/sh\n" + body)
+            os.chmod(path, 0o755)
+        self.loaders = os.path.join(lib, "wine")
+
+    def _qemu(self):
+        return [shutil.which(QEMU), PRELOADER32, WINE32]
+
+    def _run(self, args, timeout, **extra):
+        # Wine's own services outlive the command and would hold a pipe open: no pipes here.
+        subprocess.run(args, env={**self.env, **extra}, timeout=timeout, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def command(self, exe, *args):
+        """The command line that runs a Windows program, 32 or 64-bit, in this session's prefix."""
+        if pe_bits(exe) == 32:
+            if self.bits != 32:
+                raise RuntimeError(f"{exe} is a 32-bit program: this session was made for 64-bit ones")
+            return ["env", "WINELOADERNOEXEC=1", *self._qemu(), exe, *args]
+        return [os.path.join(self.loaders, "wine64") if self.loaders else WINE64, exe, *args]
+
+    def wine(self, *args, timeout=60):
+        """Runs one of Wine's own programs (reg, wineboot) and waits for it."""
+        self._run([WINE64, *args], timeout=timeout)
+
+    def end_programs(self):
+        """Ends every program of the prefix, a saver that a launcher started included."""
+        for flag in ("-k", "-w"):
+            subprocess.run([WINESERVER, flag], env=self.env, check=False, timeout=60)
+
+    def stop(self):
+        if self.workdir:
+            subprocess.run([WINESERVER, "-k"], env=self.env, check=False, timeout=60)
+        if self.server:
+            self.server.wait(30)
+        if self.workdir:
+            shutil.rmtree(self.workdir, ignore_errors=True)
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(10)
