@@ -2,7 +2,7 @@
 """Runs the 64-bit Windows saver under Wine against its desktop: another window taking the foreground,
 display changes while it runs, creation calls that fail, and the GDI objects it holds over thousands of
 ticks. Wine runs a virtual desktop here (its size can be changed from inside, as on a real system) on a
-private Xvfb screen and a fresh Wine prefix.
+private Xvfb screen and a fresh Wine prefix (wine_runner.py says how).
 
 usage: desktop_under_wine.py SOURCE_DIR YOKAI_FRAMES OUT_DIR --probe EXE
 The probe (desktop_probe.cpp) reads the screen metrics, changes the display and takes the foreground.
@@ -14,10 +14,8 @@ import ctypes
 import hashlib
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -25,7 +23,8 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import saver_under_wine as suite  # noqa: E402  the rendered frames to compare with (same first arguments)
+import wine_runner  # noqa: E402
+from wine_runner import load_frames, wait_for  # noqa: E402
 
 
 def parse_arguments():
@@ -42,18 +41,15 @@ BUILD = os.path.join(ARGS.source_dir or ".", "build-win64")
 SAVER = os.path.join(BUILD, "妖怪1.SCR")
 TEST_SAVER = os.path.join(BUILD, "yokai1-test.SCR")  # the same program with the test hooks
 PROBE = ARGS.probe
-WINE = suite.WINE
 X_SCREEN = (1280, 1024)  # room for every desktop size used here
 DESKTOP = (1024, 768)  # the virtual desktop at the start of every case
 STAGE_W, STAGE_H = 640, 480
 PROMPT = 3.0  # seconds an ending may take, Wine's own teardown included
 TICKS = 2000
 
-env = suite.env  # one environment, so that the suite's Wine helpers run in this session
-xvfb = None
-server = None
+SESSION = wine_runner.Session(*X_SCREEN, bits=64)
+env = SESSION.env
 holder = None
-prefix = None
 shots = None
 
 
@@ -63,7 +59,7 @@ def run(*args, timeout=60, check=True, extra=None):
 
 
 def probe(*args):
-    out = run(WINE, PROBE, *args, check=False).stdout
+    out = run(*SESSION.command(PROBE, *args), check=False).stdout
     return [line.split() for line in out.splitlines() if line.strip()]
 
 
@@ -127,55 +123,35 @@ def setUpModule():
         raise
 
 
-def start_server():
-    # One Wine server for the session: each start then takes a fraction of a second, not two.
-    return subprocess.Popen(["/usr/lib/wine/wineserver", "-p"], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-
-
 def start_session():
-    global xvfb, server, holder, prefix, shots, cursor
+    global holder, shots, cursor
     shots = os.path.join(ARGS.out_dir, "shots")
     os.makedirs(shots, exist_ok=True)
-    xvfb, display = suite.start_xvfb(*X_SCREEN)
-    prefix = tempfile.mkdtemp(prefix="yokai1-desktop.")
-    env.update(DISPLAY=f":{display}", WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
-    server = start_server()
-    suite.wine("wineboot", "-i", timeout=180)
-    suite.set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
-    suite.set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
+    SESSION.start()
+    SESSION.set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
+    SESSION.set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
     # Every program in one virtual desktop, whose size ChangeDisplaySettings changes as a real display's.
-    suite.set_registry(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
-    suite.set_registry(r"HKCU\Software\Wine\Explorer\Desktops", "Default", "%dx%d" % DESKTOP)
+    SESSION.set_registry(r"HKCU\Software\Wine\Explorer", "Desktop", "Default")
+    SESSION.set_registry(r"HKCU\Software\Wine\Explorer\Desktops", "Default", "%dx%d" % DESKTOP)
     # The desktop that the first start made is the X screen itself; a new server makes the next desktop
     # by the settings above.
-    run("/usr/lib/wine/wineserver", "-k", check=False)
-    server.wait(30)
-    server = start_server()
+    SESSION.restart_server()
     # Wine closes an empty desktop and a new one opens behind the next program's window, taking the
     # foreground from it; an unseen window that never takes the foreground keeps this one open.
-    holder = subprocess.Popen([WINE, PROBE, "hold", "100000"], env=env, stdout=subprocess.DEVNULL,
+    holder = subprocess.Popen(SESSION.command(PROBE, "hold", "100000"), env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
-    if not suite.wait_for(lambda: metrics().get("screen") == list(DESKTOP), 30):
+    if not wait_for(lambda: metrics().get("screen") == list(DESKTOP), 30):
         raise RuntimeError(f"no virtual desktop of {DESKTOP}: {metrics()}")
-    suite.wine(SAVER, "warm-up")
+    SESSION.wine(SAVER, "warm-up")
     cursor = XCursor(env["DISPLAY"])
 
 
 def tearDownModule():
     if cursor:
         cursor.close()
-    if prefix:
-        run("/usr/lib/wine/wineserver", "-k", check=False)
-    for process in (holder, server):
-        if process:
-            process.wait(30)
-    if prefix:
-        shutil.rmtree(prefix, ignore_errors=True)
-    if xvfb:
-        xvfb.terminate()
-        xvfb.wait(10)
+    SESSION.stop()  # ends the holder too, with every program of the prefix
+    if holder:
+        holder.wait(30)
 
 
 class Saver:
@@ -183,7 +159,7 @@ class Saver:
 
     def __init__(self, test, exe=SAVER, extra=None, switch="/s"):
         self.test = test
-        self.proc = subprocess.Popen([WINE, exe, switch], env=dict(env, **(extra or {})),
+        self.proc = subprocess.Popen(SESSION.command(exe, switch), env=dict(env, **(extra or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         test.addCleanup(self.kill)
 
@@ -203,7 +179,7 @@ class Saver:
 
     def wait_foreground(self):
         """Until the saver's window is shown and holds the foreground, with the pointer hidden."""
-        held = suite.wait_for(lambda: metrics().get("foreground") == ["yokai1.bgform"], 20)
+        held = wait_for(lambda: metrics().get("foreground") == ["yokai1.bgform"], 20)
         self.test.assertTrue(held, "the saver's window never took the foreground")
         time.sleep(0.5)  # a tick or two
         self.test.assertTrue(self.alive(), "ended before any input")
@@ -239,8 +215,8 @@ class Foreground(unittest.TestCase):
                 run("xdotool", "mousemove", "600", "500")
                 with Saver(self, exe, {"YOKAI1_LOG": windows_path(log)}) as saver:
                     saver.wait_foreground()
-                    other = subprocess.Popen([WINE, PROBE, "foreground", "3"], env=env, stdout=subprocess.PIPE,
-                                             stderr=subprocess.DEVNULL, text=True)
+                    other = subprocess.Popen(SESSION.command(PROBE, "foreground", "3"), env=env,
+                                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
                     saver.assert_ends("another window took the foreground")
                 self.assertGreater(cursor.opaque_pixels(), 0, "no pointer after the end")
                 self.assertEqual(other.communicate(timeout=30)[0].split(), ["foreground", "1"])
@@ -255,7 +231,7 @@ class Foreground(unittest.TestCase):
 class DisplayChange(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.frames = suite.load_frames()
+        cls.frames = load_frames(ARGS.frames_tool, os.path.join(ARGS.out_dir, "frames"))
 
     def tearDown(self):
         probe("display", *map(str, DESKTOP))
@@ -330,7 +306,7 @@ class GdiObjects(unittest.TestCase):
             os.remove(log)
         saver = Saver(self, TEST_SAVER, {"YOKAI1_LOG": windows_path(log), "YOKAI1_TICK_MS": "10"})
         saver.wait_foreground()
-        reached = suite.wait_for(lambda: any(e == "tick" and n >= TICKS for e, n, _, _ in read_log(log)), 240)
+        reached = wait_for(lambda: any(e == "tick" and n >= TICKS for e, n, _, _ in read_log(log)), 240)
         self.assertTrue(reached, f"{TICKS} ticks not reached: {read_log(log)[-1:]}")
         run("xdotool", "key", "a")
         saver.assert_ends("key")
@@ -352,7 +328,7 @@ class GdiObjects(unittest.TestCase):
         if os.path.exists(log):
             os.remove(log)
         with Saver(self, TEST_SAVER, {"YOKAI1_LOG": windows_path(log)}, switch="/c") as dialog:
-            shown = suite.wait_for(lambda: metrics().get("foreground") == ["#32770"], 20)
+            shown = wait_for(lambda: metrics().get("foreground") == ["#32770"], 20)
             self.assertTrue(shown, "the dialog did not take the foreground")
             run("xdotool", "key", "Return")
             dialog.assert_ends("Enter")

@@ -25,6 +25,7 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pe_check  # noqa: E402
 import wine_runner  # noqa: E402
+from wine_runner import load_frames, wait_for  # noqa: E402
 
 
 def parse_arguments():
@@ -76,15 +77,6 @@ def windows_named(title):
     return xdo("search", "--name", "^" + title + "$").split()
 
 
-def wait_for(predicate, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
-
-
 def screenshot(name=None):
     path = os.path.join(shots, (name or "last") + ".png")
     run("import", "-window", "root", path)
@@ -103,10 +95,6 @@ def still_screenshot(name, timeout=15):
     return shot[0]
 
 
-def set_registry(key, value, data, kind="REG_SZ"):
-    SESSION.wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
-
-
 def setUpModule():
     try:
         start_session()
@@ -123,12 +111,13 @@ def start_session():
     SESSION.start()
     print(f"Wine prefix for {BITS}-bit programs made in {time.monotonic() - t0:.1f} s", file=sys.stderr)
     # No window manager runs here: Wine frames and focuses its windows itself.
-    set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
-    set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
+    SESSION.set_registry(r"HKCU\Software\Wine\X11 Driver", "Managed", "N")
+    SESSION.set_registry(r"HKCU\Software\Wine\X11 Driver", "Decorated", "N")
     # Japanese text as a Japanese system shows it: the free Mincho for "ＭＳ 明朝" and for the caption.
-    set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes", "ＭＳ 明朝", "IPAMincho")
-    set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink", "Tahoma",
-                 "ipam.ttf,IPAMincho", "REG_MULTI_SZ")
+    SESSION.set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes", "ＭＳ 明朝",
+                         "IPAMincho")
+    SESSION.set_registry(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink", "Tahoma",
+                         "ipam.ttf,IPAMincho", "REG_MULTI_SZ")
     # A copy under a path with a blank, which the system quotes on the command line.
     spaced = os.path.join(env["WINEPREFIX"], "drive_c", "Screen Savers")
     os.makedirs(spaced)
@@ -182,28 +171,6 @@ class Saver:
         return time.monotonic() - t0
 
 
-def load_frames():
-    """The headless renderer's 416 frames, each by its pixels' digest, with the tick and the alignment."""
-    out = os.path.join(OUT_DIR, "frames")
-    shutil.rmtree(out, ignore_errors=True)
-    subprocess.run([FRAMES_TOOL, "png", out], check=True)
-    trace = subprocess.run([FRAMES_TOOL, "trace"], check=True, stdout=subprocess.PIPE, text=True).stdout
-    alignment, scene, tick = {}, {}, 0
-    for line in trace.splitlines():
-        words = line.split()
-        if words[0] == "tick":
-            tick, scene[int(words[1])] = int(words[1]), int(words[3])
-        elif words[0] == "present":
-            alignment[tick] = int(words[1])
-    frames = {}
-    for name in sorted(os.listdir(out)):
-        tick = int(name.split(".")[0])
-        pixels = np.asarray(Image.open(os.path.join(out, name)).convert("RGB"))
-        frames.setdefault(hashlib.sha256(pixels.tobytes()).digest(), []).append(
-            (tick, scene[tick], alignment[tick]))
-    return frames
-
-
 class Stage(unittest.TestCase):
     def candidates(self, screen, frames):
         """Every (tick, scene, alignment) whose frame stands, pixel for pixel, at its place with black
@@ -229,7 +196,7 @@ class Stage(unittest.TestCase):
             with open(os.path.join(linux, rel), "rb") as a, open(os.path.join(windows, rel), "rb") as b:
                 self.assertEqual(a.read(), b.read(), f"the two builds carry different pictures: {rel} "
                                  f"in {linux} and {windows}")
-        frames = load_frames()
+        frames = load_frames(FRAMES_TOOL, os.path.join(OUT_DIR, "frames"))
         saver = Saver(self, "/s")
         saver.wait_window(STAGE_TITLE)
         seen, retakes, shot = [], 0, 0

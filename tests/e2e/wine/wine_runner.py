@@ -9,15 +9,21 @@ explorer) are 64-bit and start natively either way.
     session.start()
     subprocess.Popen(session.command(exe, "/s"), env=session.env)   # any .exe or .SCR, 32 or 64-bit
     session.wine("reg", "add", ...)          # Wine's own 64-bit tools, waited for
+    session.restart_server()                 # a new server, for settings Wine reads once (a virtual desktop)
     session.stop()                           # ends the prefix's programs, removes it, ends Xvfb
 
 A prefix made with bits=32 also carries Wine's 32-bit system folder, and a 64-bit program started in it
 (a launcher) can start a 32-bit one: that child goes through QEMU too.
 """
+import hashlib
 import os
 import shutil
 import subprocess
 import tempfile
+import time
+
+import numpy as np
+from PIL import Image
 
 WINE_LIB = "/usr/lib/wine"
 WINE64 = os.path.join(WINE_LIB, "wine64")
@@ -48,6 +54,36 @@ def missing_for_32bit():
     return missing
 
 
+def wait_for(predicate, timeout):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
+def load_frames(frames_tool, out):
+    """The headless renderer's 416 frames, each by its pixels' digest, with the tick and the alignment."""
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([frames_tool, "png", out], check=True)
+    trace = subprocess.run([frames_tool, "trace"], check=True, stdout=subprocess.PIPE, text=True).stdout
+    alignment, scene, tick = {}, {}, 0
+    for line in trace.splitlines():
+        words = line.split()
+        if words[0] == "tick":
+            tick, scene[int(words[1])] = int(words[1]), int(words[3])
+        elif words[0] == "present":
+            alignment[tick] = int(words[1])
+    frames = {}
+    for name in sorted(os.listdir(out)):
+        tick = int(name.split(".")[0])
+        pixels = np.asarray(Image.open(os.path.join(out, name)).convert("RGB"))
+        frames.setdefault(hashlib.sha256(pixels.tobytes()).digest(), []).append(
+            (tick, scene[tick], alignment[tick]))
+    return frames
+
+
 class Session:
     """One screen and one Wine prefix for a test run; its files live in a temporary folder of its own."""
 
@@ -73,12 +109,26 @@ class Session:
         self.workdir = tempfile.mkdtemp(prefix=f"yokai1-wine{self.bits}.")
         self.env.update(DISPLAY=f":{display}", WINEPREFIX=os.path.join(self.workdir, "wine"), WINEARCH="win64",
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
-        # One Wine server for the whole session: each start then takes a fraction of a second, not two.
-        self.server = subprocess.Popen([WINESERVER, "-p"], env=self.env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
+        self._start_server()
         self.wine("wineboot", "-i", timeout=300)
         if self.bits == 32:
             self._add_32bit()
+
+    def _start_server(self):
+        # One Wine server for the whole session: each start then takes a fraction of a second, not two.
+        self.server = subprocess.Popen([WINESERVER, "-p"], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+
+    def restart_server(self):
+        """Ends the prefix's programs and its server, and starts a new server: some settings (the virtual
+        desktop) take effect only with the next server."""
+        self._end_server()
+        self._start_server()
+
+    def _end_server(self):
+        subprocess.run([WINESERVER, "-k"], env=self.env, check=False, timeout=60)
+        if self.server:
+            self.server.wait(30)
 
     def _add_32bit(self):
         # Fill the 32-bit system folder once. Bootstrap mode lets the 32-bit setup load Wine's built-in
@@ -131,6 +181,9 @@ class Session:
         """Runs one of Wine's own programs (reg, wineboot) and waits for it."""
         self._run([WINE64, *args], timeout=timeout)
 
+    def set_registry(self, key, value, data, kind="REG_SZ"):
+        self.wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+
     def end_programs(self):
         """Ends every program of the prefix, a saver that a launcher started included."""
         for flag in ("-k", "-w"):
@@ -138,10 +191,7 @@ class Session:
 
     def stop(self):
         if self.workdir:
-            subprocess.run([WINESERVER, "-k"], env=self.env, check=False, timeout=60)
-        if self.server:
-            self.server.wait(30)
-        if self.workdir:
+            self._end_server()
             shutil.rmtree(self.workdir, ignore_errors=True)
         if self.xvfb:
             self.xvfb.terminate()
