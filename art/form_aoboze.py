@@ -174,7 +174,7 @@ def face(k, rng):
 
 # ---------------------------------------------------------------- hat
 
-HAT_H = 0.38          # height of the cone over its brim radius: a wide, shallow hat
+HAT_H = 0.30          # height of the cone over its brim radius: a wide, shallow hat
 HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
 STRAW = (228, 178, 122)   # lit, half-lit and shaded facets, each a flat wash
 N_FACETS = 48
@@ -226,27 +226,33 @@ def draw_hat(ctx, pitch, roll, cord_drop):
         tone = STRAW[0] if e > 0.8 else STRAW[1] if e > 0.55 else STRAW[2]
         ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
         ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.004, tone, lift=(0.01, 0.01), smooth=False)
-    # plaited bands round the cone: a darker band of sedge with slanting
-    # plaits across it, only on the facets we see
+    # the sedge runs in strips from the apex down to the rim: a dark seam
+    # between strips, a paler split down the middle of every other one
+    weave = np.random.default_rng(31)
     for i in range(n):
         j = (i + 1) % n
-        if nrm[i, 2] <= 0:
+        if nrm[i, 2] <= 0 and nrm[i - 1, 2] <= 0:
             continue
-        for r, wd in ((0.3, 0.04), (0.58, 0.05), (0.84, 0.045)):
-            q0, q1 = (a2 + (brim[i, :2] - a2) * (r - wd), a2 + (brim[j, :2] - a2) * (r - wd))
-            q2, q3 = (a2 + (brim[j, :2] - a2) * (r + wd), a2 + (brim[i, :2] - a2) * (r + wd))
-            ink.poly(ctx, [q0, q1, q2, q3], 60, 0.22)
-            for f in (0.0, 0.5):
-                ink.stroke(ctx, [q0 + (q1 - q0) * f, q3 + (q2 - q3) * (f + 0.5)], 0.012, 70, 0.6,
-                           lift=(0.2, 0.2), smooth=False)
+        r0 = 0.06 + weave.uniform(0, 0.1)
+        ink.stroke(ctx, [a2 + (brim[i, :2] - a2) * r0, brim[i, :2]], 0.016, 45, 0.85,
+                   lift=(0.15, 0.05), smooth=False)
+        if i % 2 and nrm[i, 2] > 0:
+            mid = (brim[i, :2] + brim[j, :2]) / 2
+            ink.stroke(ctx, [a2 + (mid - a2) * 0.35, mid], 0.008, 95, 0.6, lift=(0.3, 0.1), smooth=False)
     # the rolled rim, and the outline, wet on the side away from the light
     ring = list(brim[:, :2]) + [brim[0, :2]]
     ink.stroke(ctx, ring, 0.045, 165, lift=(0.01, 0.01), smooth=False)
     hull = [a2] + [brim[i, :2] for i in range(n)]
     outline = _hull(np.array(hull))
     ink.contour(ctx, outline, 0.035, 12, (-0.45, -0.89), dark_gain=1.2)
-    ink.ellipse(ctx, a2[0], a2[1], 0.065, 0.045, 40)
-    ink.ellipse(ctx, a2[0] - 0.012, a2[1] - 0.01, 0.02, 0.014, 170)
+    ctr = brim[:, :2].mean(axis=0)
+    for i in range(0, n, 1):
+        q = brim[i, :2] + (brim[(i + 1) % n, :2] - brim[i, :2]) * weave.uniform(0, 1)
+        out = (q - ctr) / max(np.hypot(*(q - ctr)), 1e-9)
+        ink.stroke(ctx, [q - out * 0.02, q + out * weave.uniform(0.01, 0.05)], 0.012, 25, 0.9,
+                   lift=(0.1, 0.4), smooth=False)
+    # the small flat cap of the apex, where the strips are bound
+    ink.line(ctx, [a2 - np.array([0.045, 0.0]), a2 + np.array([0.045, 0.0])], 0.03, 30)
 
 
 def _hull(p):

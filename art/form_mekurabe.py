@@ -49,7 +49,7 @@ SKULL = [(9, 34.5), (4.2, 28), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 
          (72.8, 35.6), (74.4, 38.2), (73.6, 40.8), (66.5, 42.0), (73.6, 43.4), (73.6, 46.8), (68, 48.7),
          (58, 48.7), (48.5, 48.4), (44.8, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 35.2),
          (32.6, 38.6), (29.6, 38.2), (21, 37.2), (14, 36.4)]
-SOCKET = (55.0, 21.0, 14.2, 8.5)   # centre and half axes of the great socket
+SOCKET = (55.0, 20.8, 13.6, 7.6)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -61,8 +61,8 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
             for a, b in zip(c, s)]
 
 
-NOSE = [(62.6, 30.4), (65.4, 32.4), (66.9, 35.2), (65.6, 37.0), (63.6, 36.9), (62.6, 35.6),
-        (61.6, 36.9), (59.6, 37.0), (58.3, 35.2), (59.8, 32.4)]   # an upturned heart
+NOSE = [(61.5, 30.3), (65.3, 32.6), (67.5, 36.0), (65.7, 38.0), (63.1, 37.8), (61.5, 36.4),
+        (59.9, 37.8), (57.3, 38.0), (55.5, 36.0), (57.7, 32.6)]   # an upturned heart, below and ahead of the socket
 
 
 def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
@@ -99,25 +99,25 @@ def skull_features(ctx, rng):
     ink.blob(ctx, [(34, 33.4), (41, 33.4), (45.5, 35.5), (44.5, 39.6), (40.5, 39.6), (36.5, 35.5)], 12)
     # the socket: shadowed bone round it, then the black hollow, a lit lower rim
     cx, cy, rx, ry = SOCKET
-    ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.5, ry + 1.5, p=2.3), 120, 0.85)
-    ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.3), 0)
+    ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.6, ry + 1.4, p=2.2), 100, 0.9)
+    ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.2), 0)
     ink.stroke(ctx, [(cx - rx + 1.5, cy + ry * 0.75), (cx, cy + ry + 0.9), (cx + rx - 1.5, cy + ry * 0.65)],
                1.0, 236, 0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a heavy wet stroke where it overhangs the socket
     ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
-    ink.stroke(ctx, [(39.5, 14.5), (45, 11.4), (56, 10.4), (66, 11.4), (71.8, 14.6)], 2.8, 5, 1.0,
+    ink.stroke(ctx, [(40.5, 14.5), (45, 12.0), (56, 11.2), (66, 12.0), (70.8, 14.6)], 1.6, 10, 1.0,
                lift=(0.25, 0.3), rng=rng)
     # the far side of the face, turned away: a shadowed strip along the right
     ink.blob(ctx, [(70.5, 16), (73.5, 19), (72.6, 25), (73.8, 30), (72.5, 34), (70, 31), (70.5, 24)], 110, 0.8)
     # nose opening: a dark upturned heart, a lit bridge beside it
     ink.blob(ctx, NOSE, 3)
-    ink.stroke(ctx, [(57.2, 31), (57.4, 34.5), (58.8, 37.6)], 0.9, 236, 0.9, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(54.2, 31), (54.2, 34.5), (55.0, 37.6)], 0.9, 236, 0.9, lift=(0.3, 0.3))
     # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
-    ink.blob(ctx, [(47, 37.6), (73.8, 37.6), (74.2, 41.2), (47.5, 41.6)], 40)
-    teeth(ctx, 48.5, 73.8, 37.8, 41.1, 8, 226, rng, True)
-    ink.blob(ctx, [(45, 41.4), (75, 41.2), (75, 43.4), (46, 43.2)], 0)
-    ink.blob(ctx, [(53, 43.0), (73.6, 43.0), (73.6, 45.6), (53.5, 45.6)], 40)
-    teeth(ctx, 54, 73.2, 43.2, 45.6, 7, 210, rng, False)
+    ink.blob(ctx, [(47, 38.2), (73.8, 38.2), (74.2, 41.6), (47.5, 41.8)], 20)
+    teeth(ctx, 48.5, 73.8, 38.4, 41.4, 6, 232, rng, True)
+    ink.blob(ctx, [(45, 41.6), (75, 41.4), (75, 43.6), (46, 43.4)], 0)
+    ink.blob(ctx, [(52, 43.4), (73.6, 43.4), (73.6, 46.4), (52.5, 46.4)], 20)
+    teeth(ctx, 53, 73.2, 43.6, 46.2, 5, 222, rng, False)
     # the mandible: the branch's back edge, the angle and a shadow along the base
     ink.stroke(ctx, [(41.8, 38.2), (43.2, 42.5), (45.5, 46.2), (49, 47.6)], 1.2, 30, 0.95, rng=rng)
     ink.stroke(ctx, [(45.5, 41.6), (48.5, 44.5), (53, 46.6)], 0.8, 90, 0.8, rng=rng)
@@ -189,14 +189,14 @@ def skull_pose(k, rng):
     ctx.clip()
     skull_features(ctx, rng)
     ctx.restore()
-    ink.contour(ctx, SKULL, 1.3, 8, light, dark_gain=1.0, rng=rng, gaps=3)
+    ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
     g, a = ink.read(surf)
     v = ink.over(v * cov, g, a)
     alpha = np.maximum(cov, a)
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.matte(g, 70 + k, 5.0), a   # the same paper tooth as the heap behind
+    return ink.matte(g, 70 + k, 2.5), a   # the same paper tooth as the heap behind
 
 
 def almond(x, y, rx, ry, n=24):
@@ -222,17 +222,33 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0):
         ctx.save()
         ctx.arc(x, y, r, 0, 2 * math.pi)
     ctx.clip()  # the shading stays on the white, so the mask is its circle
-    ink.ellipse(ctx, x, y - r * 1.05, r * 1.3, r * 0.5, 150, 0.7)
+    # wet, bloodshot white: veins creeping in from the edge, grey corners
+    veins = np.random.default_rng(int(x * 37 + y * 11))
+    for _ in range(5):
+        a = veins.uniform(0, 2 * math.pi)
+        wig = veins.uniform(-0.4, 0.4)
+        ink.stroke(ctx, [(x + r * math.cos(a), y + r * math.sin(a)),
+                         (x + r * 0.7 * math.cos(a + wig), y + r * 0.7 * math.sin(a + wig)),
+                         (x + r * 0.45 * math.cos(a - wig), y + r * 0.45 * math.sin(a - wig))],
+                   r * 0.07, 110, 0.8, lift=(0.05, 0.6), smooth=False)
+    for side in (-1, 1):
+        ink.ellipse(ctx, x + side * r * 0.95, y + r * 0.1, r * 0.35, r * 0.55, 150, 0.7)
     ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
     ri = r * (0.5 if rim else 0.46)
     ink.ellipse(ctx, ix, iy, ri, ri, iris)
+    for k in range(10):   # the iris's fibres
+        a = k * math.pi / 5 + 0.3
+        ink.line(ctx, [(ix + ri * 0.5 * math.cos(a), iy + ri * 0.5 * math.sin(a)),
+                       (ix + ri * 0.95 * math.cos(a), iy + ri * 0.95 * math.sin(a))], ri * 0.1, iris + 60, 0.8)
+    # the upper lid's shadow falls across the top of the ball
+    ink.ellipse(ctx, x, y - r * 1.0, r * 1.35, r * 0.52, 25, 0.95)
     ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
     ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.3, 255)
     ctx.restore()
     if rim:
         ink.stroke(ctx, almond(x, y, r * 1.02, r * 0.72)[12:] + [(x + r * 1.02, y)], 0.9, 5, lift=(0.2, 0.2))
     else:
-        ink.ellipse(ctx, x, y, r - 0.25, r - 0.25, 15, 1.0, stroke=0.6)
+        ink.ellipse(ctx, x, y, r - 0.35, r - 0.35, 10, 1.0, stroke=0.8)
 
 
 def eye1():

@@ -35,17 +35,20 @@ def neck_width(r):
 
 
 def flesh(ctx, c, wv):
-    """A length of neck along the dense centre line c with widths wv: matte
-    skin a step darker than the face, an ink edge pressed harder on the side
-    away from the lamp, a flat shadow wash along that side."""
+    """A length of neck along the dense centre line c with widths wv: the
+    face's skin, turned as a cylinder (lit edge, skin, core shadow, the light
+    thrown back off the far edge), inside an ink edge that presses harder on
+    the side away from the lamp and swells and thins along its length."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
-    side = np.sign(nrm[:, 0:1] + 1e-9)   # +1 where the normal points right
-    ink.ribbon(ctx, c + nrm * side * 0.45, wv + 1.6, 28)
-    ink.ribbon(ctx, c - nrm * side * 0.3, wv - 0.3, 174)
-    ink.ribbon(ctx, c + nrm * side * (wv[:, None] * 0.27), wv * 0.38, 122, 0.9)
-    ink.ribbon(ctx, c - nrm * side * (wv[:, None] * 0.2), wv * 0.3, 190, 0.7)
+    side = nrm * np.sign(nrm[:, 0:1] + 1e-9)   # pointing right, away from the lamp
+    along = np.cumsum(ln)
+    ink.ribbon(ctx, c + side * 0.5, wv + 1.9 + 0.5 * np.sin(along * 0.09), 8)
+    ink.ribbon(ctx, c - side * 0.3, wv - 0.3, 212)
+    ink.ribbon(ctx, c + side * (wv[:, None] * 0.2), wv * 0.32, 148, 0.95)
+    ink.ribbon(ctx, c + side * (wv[:, None] * 0.39), wv * 0.1, 176, 0.9)
+    ink.ribbon(ctx, c - side * (wv[:, None] * 0.3), wv * 0.16, 238, 0.9)
 
 
 def neck_line(r0, r1, step=2):
@@ -59,7 +62,7 @@ def draw_neck(ctx):
     # faint folds of skin where the neck bends hardest
     for r in (112, 255, 338):
         x, w = C[r], neck_width(r)
-        ink.stroke(ctx, [(x - w * 0.4, r - 0.8), (x, r + 0.6), (x + w * 0.4, r - 0.6)], 0.9, 120, 0.7,
+        ink.stroke(ctx, [(x - w * 0.4, r - 0.8), (x, r + 0.6), (x + w * 0.4, r - 0.6)], 0.8, 110, 0.75,
                    lift=(0.4, 0.4))
 
 
