@@ -8,11 +8,12 @@ from catalogue import BY_NAME
 
 # ---------------------------------------------------------------- body
 
-# The robe: sloping shoulders, two great sleeves hanging to the knees, the
-# skirt falling to the feet.  The face sits on the collar at (80, 26).
-ROBE = [(62, 26), (80, 23), (98, 26), (114, 30), (126, 37), (134, 52), (140, 86), (143, 118),
-        (136, 128), (122, 131), (121, 146), (124, 160), (100, 164), (80, 165), (58, 164), (30, 160),
-        (34, 146), (32, 131), (14, 129), (5, 118), (8, 86), (13, 52), (22, 37), (34, 30)]
+# The robe: sloping shoulders, two great sleeves widening as they hang to the
+# knees, where their rounded ends stand free of the skirt falling to the feet.  The face sits on the collar at (80, 26).
+ROBE = [(62, 26), (80, 23), (98, 26), (113, 31), (126, 40), (134, 52), (139, 70), (143, 100),
+        (144, 114), (139, 124), (128, 128), (117, 126), (117, 142), (123, 161), (100, 164), (80, 165),
+        (58, 164), (31, 161), (37, 142), (37, 126), (24, 128), (11, 124), (4, 114), (6, 100), (10, 70),
+        (18, 52), (27, 40), (45, 31)]
 LIGHT = (-0.45, -0.89)   # the moon, upper left
 STAFF = [(19, 8), (17.5, 90), (16, 168)]
 

@@ -202,7 +202,7 @@ def skull_pose(k, rng):
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.matte(g, 70 + k, 2.5), a   # the same paper tooth as the heap behind
+    return ink.matte(g, 70 + k), a   # the same paper tooth as the heap behind
 
 
 def almond(x, y, rx, ry, n=24):

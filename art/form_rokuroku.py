@@ -25,6 +25,7 @@ J2 = round(np.mean([95 + C[345], 85 + C[298], 40 + C[154], 110 + C[67]]))
 J4 = round(np.mean([39 + C[261], 10 + C[230], 10 + C[193], 61 + C[116], 107 + C[46]]))
 J12 = (10 + C[0], 10)
 NECK_W = 7.0
+FACE_WIDEN = 1.12
 LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
@@ -85,7 +86,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
-    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 16, 19, 14, angle=tilt)
+    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
     spread = 24 * (1 - t) + 12 * t
     for j in range(5):
         o = (j - 2) / 2.0
@@ -120,6 +121,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ctx.save()
     ctx.translate(fx, fy)
     ctx.rotate(tilt)
+    ctx.scale(FACE_WIDEN, 1.0)   # a full, round face, as the old painters drew women
     tone = 232 - 105 * shade
     ink.ellipse(ctx, 0, 0, 12.5, 16, tone)
     ctx.save()
@@ -136,13 +138,15 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     # eyes: long narrow lids, looking the way the face turns
     for side in (-1, 1):
         ex = side * 5.2 + 1.5 * turn
-        ink.brush(ctx, [(ex - 3.2, -2), (ex, -3.3), (ex + 3.2, -2)], 1.5, 15)
-        ink.ellipse(ctx, ex + 0.8 * turn, -1.4, 1.3, 1.1, 10)
-        # painted brows, high on the forehead
-        ink.ellipse(ctx, ex * 0.9, -10.5, 2.2, 1.1, 60, 0.8)
+        ink.blob(ctx, [(ex - 3.4, -1.8), (ex, -3.4), (ex + 3.4, -1.8), (ex, -0.4)], 250)
+        ink.stroke(ctx, [(ex - 3.6, -1.6), (ex - 1, -3.6), (ex + 3.6, -2.0)], 1.6, 8, lift=(0.15, 0.4))
+        ink.ellipse(ctx, ex + 0.8 * turn, -1.6, 1.5, 1.4, 5)
+        ink.stroke(ctx, [(ex - 2.6, -0.2), (ex + 2.8, -0.4)], 0.5, 110, 0.8, lift=(0.3, 0.3))
+        # painted brows, high on the forehead: two soft dabs of ink
+        ink.ellipse(ctx, ex * 0.9, -10.5, 2.4, 1.3, 30, 0.9)
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
     # small painted lips, the corners lifted in a faint smile
-    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.2, 1.1, 45 - 40 * shade)
+    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.6, 1.4, 25 - 20 * shade)
     ink.stroke(ctx, [(1.0 * turn - 3.4, 9.2), (1.0 * turn, 10.4), (1.0 * turn + 3.4, 9.2)], 0.7, 40, lift=(0.3, 0.3))
     # the face's outline: a hair towards the lamp, pressed on the far cheek
     rim = [(12.5 * math.cos(a), 16 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, endpoint=False)]
