@@ -100,15 +100,15 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     # fine lifted strokes gathered into locks, palest at the outer edge
     # a few locks, each a bundle of strands of its own spacing and weight
     offsets = []
-    for centre in rng.uniform(-0.95, 0.95, 6):
-        offsets += list(centre + rng.normal(0, 0.07, int(rng.integers(2, 6))))
+    for centre in rng.uniform(-0.95, 0.95, 8):
+        offsets += list(centre + rng.normal(0, 0.05, int(rng.integers(3, 7))))
     for k, o in enumerate(offsets):
         o = float(np.clip(o, -1, 1))
-        wave = 2.0 * np.sin(t * 9 + k) * t
+        wave = 2.0 * np.sin(t * 9 + (k // 4)) * t   # the strands of a lock wave together
         c = path + nrm * (o * spread * 0.5 + wave)[:, None]
-        s0, s1 = int(n * rng.uniform(0.02, 0.25)), int(n * rng.uniform(0.45, 0.97))
-        tone = 110 + 85 * abs(o) + rng.uniform(-25, 25)
-        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.45, 1.6), min(tone, 215), 0.9, lift=(0.15, 0.5),
+        s0, s1 = int(n * rng.uniform(0.02, 0.3)), int(n * rng.uniform(0.4, 0.97))
+        tone = 95 + 90 * abs(o) + rng.uniform(-25, 25)
+        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.35, 0.9), min(tone, 205), 0.9, lift=(0.1, 0.6),
                    smooth=False, rng=rng)
     # neck stub from the chin down to the joint, as the neck picture draws it
     if jy >= 30:
