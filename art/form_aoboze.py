@@ -218,7 +218,8 @@ def draw_hat(ctx, pitch, roll, cord_drop):
     ink.stroke(ctx, cord, 0.022, 200, lift=(0.05, 0.05))
     # the underside where the brim turns from us, the dark inside of the hat
     ink.poly(ctx, brim[:, :2], 70)
-    ink.poly(ctx, brim[:, :2] + np.array([0.0, 0.055]), 35)   # the brim's thickness, its underside
+    # the brim's thickness and its underside, a wider dark band the more it tips
+    ink.poly(ctx, brim[:, :2] + np.array([0.0, 0.055 + 0.09 * abs(roll)]), 92)
     for i in range(n):
         j = (i + 1) % n
         if nrm[i, 2] <= 0:
