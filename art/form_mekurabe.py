@@ -81,8 +81,11 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
 
 def skull_features(ctx, rng):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
-    # the temple's hollow behind the socket, bounded by the temple line
-    ink.blob(ctx, [(30, 13), (40, 10.5), (42, 27), (37, 31), (29, 25)], 192)
+    # the temple's hollow behind the socket, a flat wash bounded by the
+    # temple line arching back from the brow, so the vault's side turns
+    # away from the face
+    ink.blob(ctx, [(41, 11.5), (33, 8.4), (24, 11), (20.5, 19), (23.5, 27.5), (31, 31.2), (40, 30.5),
+                   (42.5, 22)], 200)
     ink.stroke(ctx, [(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
     # the vault's sutures, fine wandering seams across the crown and the back
     for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)], [(15, 3.4), (12, 10), (10.5, 18), (11.5, 26)]):
