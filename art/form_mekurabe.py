@@ -110,7 +110,8 @@ def skull_features(ctx, rng):
     ink.stroke(ctx, [(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)], 0.8, 30, 0.95, rng=rng)
     ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
     ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
-    ink.stroke(ctx, [(cx - rx + 1.5, cy + ry * 0.75), (cx, cy + ry + 0.9), (cx + rx - 1.5, cy + ry * 0.65)],
+    # the lit lower rim stays clear of the eyeballs, however they glance
+    ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3), (cx + rx - 2.5, cy + ry * 0.85 + 0.8)],
                1.0, 236, 0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a wet stroke where it overhangs the socket
     ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
