@@ -8,11 +8,12 @@ from catalogue import BY_NAME
 
 # ---------------------------------------------------------------- body
 
-# The robe: sloping shoulders, two great sleeves hanging to the knees, the
-# skirt falling to the feet.  The face sits on the collar at (80, 26).
-ROBE = [(62, 26), (80, 23), (98, 26), (114, 30), (126, 37), (134, 52), (140, 86), (143, 118),
-        (136, 128), (122, 131), (121, 146), (124, 160), (100, 164), (80, 165), (58, 164), (30, 160),
-        (34, 146), (32, 131), (14, 129), (5, 118), (8, 86), (13, 52), (22, 37), (34, 30)]
+# The robe: sloping shoulders, two great sleeves widening as they hang to the
+# knees, where their rounded ends stand free of the skirt falling to the feet.  The face sits on the collar at (80, 26).
+ROBE = [(62, 26), (80, 23), (98, 26), (113, 31), (126, 40), (134, 52), (139, 70), (143, 100),
+        (144, 114), (139, 124), (128, 128), (117, 126), (117, 142), (123, 161), (100, 164), (80, 165),
+        (58, 164), (31, 161), (37, 142), (37, 126), (24, 128), (11, 124), (4, 114), (6, 100), (10, 70),
+        (18, 52), (27, 40), (45, 31)]
 LIGHT = (-0.45, -0.89)   # the moon, upper left
 STAFF = [(19, 8), (17.5, 90), (16, 168)]
 
@@ -39,15 +40,16 @@ def draw_body(ctx, rng):
     ink.blob(ctx, [(96, 28), (116, 34), (126, 44), (104, 44)], 78, 0.8)
     # the skirt under the sleeves, a shade darker, and the sleeves' hanging edges
     ink.blob(ctx, [(34, 128), (120, 128), (122, 164), (30, 164)], 34, 0.85)
-    for pts, wd, tone in (([(16, 45), (8, 85), (10, 126), (26, 131)], 2.6, 10),
-                          ([(131, 45), (140, 85), (138, 126), (122, 131)], 3.2, 5),
-                          ([(42, 46), (36, 92), (36, 128)], 2.4, 12),
-                          ([(106, 46), (112, 92), (114, 128)], 2.8, 8),
+    for pts, wd, tone in (([(19, 50), (9, 88), (8, 118), (18, 126), (35, 125)], 2.6, 10),
+                          ([(133, 50), (141, 88), (142, 118), (132, 126), (119, 125)], 3.2, 5),
+                          ([(42, 46), (37, 92), (37, 124)], 2.4, 12),
+                          ([(106, 46), (113, 92), (116, 124)], 2.8, 8),
                           ([(56, 134), (54, 162)], 1.8, 12), ([(80, 132), (80, 163)], 1.6, 15),
                           ([(101, 134), (104, 162)], 1.8, 10)):
         ink.stroke(ctx, pts, wd, tone, lift=(0.2, 0.35), rng=rng, dry=0.35)
     # folds catching the moonlight
     for pts in ([(24, 56), (18, 90), (20, 120)], [(120, 60), (126, 95), (127, 120)],
+                [(10, 116), (19, 122.5), (34, 121.5)], [(140, 116), (132, 122.5), (119, 121.5)],
                 [(66, 136), (64, 160)], [(92, 136), (94, 160)]):
         ink.stroke(ctx, pts, 1.6, 118, 0.8, lift=(0.3, 0.4), rng=rng)
     # the kesa: a patched stole from the left shoulder across the chest
@@ -174,7 +176,7 @@ def face(k, rng):
 
 # ---------------------------------------------------------------- hat
 
-HAT_H = 0.38          # height of the cone over its brim radius: a wide, shallow hat
+HAT_H = 0.30          # height of the cone over its brim radius: a wide, shallow hat
 HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
 STRAW = (228, 178, 122)   # lit, half-lit and shaded facets, each a flat wash
 N_FACETS = 48
@@ -217,7 +219,8 @@ def draw_hat(ctx, pitch, roll, cord_drop):
     ink.stroke(ctx, cord, 0.022, 200, lift=(0.05, 0.05))
     # the underside where the brim turns from us, the dark inside of the hat
     ink.poly(ctx, brim[:, :2], 70)
-    ink.poly(ctx, brim[:, :2] + np.array([0.0, 0.055]), 35)   # the brim's thickness, its underside
+    # the brim's thickness and its underside, a wider dark band the more it tips
+    ink.poly(ctx, brim[:, :2] + np.array([0.0, 0.055 + 0.09 * abs(roll)]), 92)
     for i in range(n):
         j = (i + 1) % n
         if nrm[i, 2] <= 0:
@@ -226,27 +229,33 @@ def draw_hat(ctx, pitch, roll, cord_drop):
         tone = STRAW[0] if e > 0.8 else STRAW[1] if e > 0.55 else STRAW[2]
         ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
         ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.004, tone, lift=(0.01, 0.01), smooth=False)
-    # plaited bands round the cone: a darker band of sedge with slanting
-    # plaits across it, only on the facets we see
+    # the sedge runs in strips from the apex down to the rim: a dark seam
+    # between strips, a paler split down the middle of every other one
+    weave = np.random.default_rng(31)
     for i in range(n):
         j = (i + 1) % n
-        if nrm[i, 2] <= 0:
+        if nrm[i, 2] <= 0 and nrm[i - 1, 2] <= 0:
             continue
-        for r, wd in ((0.3, 0.04), (0.58, 0.05), (0.84, 0.045)):
-            q0, q1 = (a2 + (brim[i, :2] - a2) * (r - wd), a2 + (brim[j, :2] - a2) * (r - wd))
-            q2, q3 = (a2 + (brim[j, :2] - a2) * (r + wd), a2 + (brim[i, :2] - a2) * (r + wd))
-            ink.poly(ctx, [q0, q1, q2, q3], 60, 0.22)
-            for f in (0.0, 0.5):
-                ink.stroke(ctx, [q0 + (q1 - q0) * f, q3 + (q2 - q3) * (f + 0.5)], 0.012, 70, 0.6,
-                           lift=(0.2, 0.2), smooth=False)
+        r0 = 0.06 + weave.uniform(0, 0.1)
+        ink.stroke(ctx, [a2 + (brim[i, :2] - a2) * r0, brim[i, :2]], 0.016, 45, 0.85,
+                   lift=(0.15, 0.05), smooth=False)
+        if i % 2 and nrm[i, 2] > 0:
+            mid = (brim[i, :2] + brim[j, :2]) / 2
+            ink.stroke(ctx, [a2 + (mid - a2) * 0.35, mid], 0.008, 95, 0.6, lift=(0.3, 0.1), smooth=False)
     # the rolled rim, and the outline, wet on the side away from the light
     ring = list(brim[:, :2]) + [brim[0, :2]]
     ink.stroke(ctx, ring, 0.045, 165, lift=(0.01, 0.01), smooth=False)
     hull = [a2] + [brim[i, :2] for i in range(n)]
     outline = _hull(np.array(hull))
     ink.contour(ctx, outline, 0.035, 12, (-0.45, -0.89), dark_gain=1.2)
-    ink.ellipse(ctx, a2[0], a2[1], 0.065, 0.045, 40)
-    ink.ellipse(ctx, a2[0] - 0.012, a2[1] - 0.01, 0.02, 0.014, 170)
+    ctr = brim[:, :2].mean(axis=0)
+    for i in range(0, n, 1):
+        q = brim[i, :2] + (brim[(i + 1) % n, :2] - brim[i, :2]) * weave.uniform(0, 1)
+        out = (q - ctr) / max(np.hypot(*(q - ctr)), 1e-9)
+        ink.stroke(ctx, [q - out * 0.02, q + out * weave.uniform(0.01, 0.05)], 0.012, 25, 0.9,
+                   lift=(0.1, 0.4), smooth=False)
+    # the small flat cap of the apex, where the strips are bound
+    ink.line(ctx, [a2 - np.array([0.045, 0.0]), a2 + np.array([0.045, 0.0])], 0.03, 30)
 
 
 def _hull(p):

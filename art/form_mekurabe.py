@@ -40,16 +40,18 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# Outline of the upright pose, three-quarters towards us and facing right, in
-# king(0) coordinates (75x49): the vault fills the box, the jaw hangs a little
-# open so the bite and the jaw's angle break the outline, and a notch behind
-# the jaw marks where the cheekbone's arch meets the skull's base.
+# Outline of the upright pose in king(0) coordinates (75x49): the vault seen
+# from the side fills the left of the box, the face turned three-quarters
+# towards us on the right, so the one socket sits in the middle of the face
+# with a cheekbone standing out on either side of it.  The jaw hangs a little
+# open: the bite notches the outline, the jaw's angles make corners, and a
+# notch behind the jaw marks where the cheekbone's arch meets the skull's base.
 SKULL = [(9, 34.5), (4.2, 28), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
-         (62, 5.4), (68.8, 10.2), (73.2, 14.6), (72.6, 19), (71.4, 22.5), (72.4, 27), (74.6, 32.4),
-         (72.8, 35.6), (74.4, 38.2), (73.6, 40.8), (66.5, 42.0), (73.6, 43.4), (73.6, 46.8), (68, 48.7),
-         (58, 48.7), (48.5, 48.4), (44.8, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 35.2),
+         (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
+         (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
+         (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 35.2),
          (32.6, 38.6), (29.6, 38.2), (21, 37.2), (14, 36.4)]
-SOCKET = (55.0, 21.0, 14.2, 8.5)   # centre and half axes of the great socket
+SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -61,8 +63,8 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
             for a, b in zip(c, s)]
 
 
-NOSE = [(62.6, 30.4), (65.4, 32.4), (66.9, 35.2), (65.6, 37.0), (63.6, 36.9), (62.6, 35.6),
-        (61.6, 36.9), (59.6, 37.0), (58.3, 35.2), (59.8, 32.4)]   # an upturned heart
+NOSE = [(56.0, 29.8), (59.6, 32.0), (61.6, 35.6), (59.8, 37.8), (57.4, 37.6), (56.0, 36.0),
+        (54.6, 37.6), (52.2, 37.8), (50.4, 35.6), (52.4, 32.0)]   # an upturned heart under the socket
 
 
 def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
@@ -79,8 +81,11 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
 
 def skull_features(ctx, rng):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
-    # the temple's hollow behind the socket, bounded by the temple line
-    ink.blob(ctx, [(30, 13), (40, 10.5), (42, 27), (37, 31), (29, 25)], 175, 0.55)
+    # the temple's hollow behind the socket, a flat wash bounded by the
+    # temple line arching back from the brow, so the vault's side turns
+    # away from the face
+    ink.blob(ctx, [(41, 11.5), (33, 8.4), (24, 11), (20.5, 19), (23.5, 27.5), (31, 31.2), (40, 30.5),
+                   (42.5, 22)], 200)
     ink.stroke(ctx, [(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
     # the vault's sutures, fine wandering seams across the crown and the back
     for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)], [(15, 3.4), (12, 10), (10.5, 18), (11.5, 26)]):
@@ -92,36 +97,41 @@ def skull_features(ctx, rng):
     # the skull's base behind the jaw, and the ear's opening
     ink.stroke(ctx, [(12, 34.2), (21, 35.6), (29, 36.6)], 1.0, 80, 0.8, rng=rng)
     ink.ellipse(ctx, 28.5, 32.8, 1.6, 1.9, 20)
-    # cheekbone: its body under the socket and the arch running back to the ear
-    ink.blob(ctx, [(28, 29.8), (40, 29.2), (47, 29.4), (52, 31.2), (49, 33.4), (40, 32.4), (29, 32.6)], 250)
-    ink.stroke(ctx, [(29, 32.6), (38, 32.6), (45, 33.6), (50, 34.6)], 1.2, 40, 0.95, rng=rng)
-    # the dark hollow under the arch, behind the jaw's branch
-    ink.blob(ctx, [(34, 33.4), (41, 33.4), (45.5, 35.5), (44.5, 39.6), (40.5, 39.6), (36.5, 35.5)], 12)
+    # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
+    ink.blob(ctx, [(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)], 8)
     # the socket: shadowed bone round it, then the black hollow, a lit lower rim
     cx, cy, rx, ry = SOCKET
-    ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.5, ry + 1.5, p=2.3), 120, 0.85)
-    ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.3), 0)
-    ink.stroke(ctx, [(cx - rx + 1.5, cy + ry * 0.75), (cx, cy + ry + 0.9), (cx + rx - 1.5, cy + ry * 0.65)],
+    ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.4, ry + 1.4, p=2.4), 100, 0.9)
+    ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.4), 0)
+    # both cheekbones: the near one lit, its arch a thin curved bar running
+    # back to the ear over the hollow; the far one on the turned-away side
+    ink.blob(ctx, [(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)], 246)
+    ink.stroke(ctx, [(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)], 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
+    ink.stroke(ctx, [(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)], 0.8, 30, 0.95, rng=rng)
+    ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
+    ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
+    # the lit lower rim stays clear of the eyeballs, however they glance
+    ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3), (cx + rx - 2.5, cy + ry * 0.85 + 0.8)],
                1.0, 236, 0.9, lift=(0.3, 0.3))
-    # brow ridge: lit bone above, a heavy wet stroke where it overhangs the socket
+    # brow ridge: lit bone above, a wet stroke where it overhangs the socket
     ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
-    ink.stroke(ctx, [(39.5, 14.5), (45, 11.4), (56, 10.4), (66, 11.4), (71.8, 14.6)], 2.8, 5, 1.0,
+    ink.stroke(ctx, [(41.5, 14.0), (46, 12.2), (56, 11.6), (65, 12.2), (69.5, 14.2)], 1.6, 10, 1.0,
                lift=(0.25, 0.3), rng=rng)
-    # the far side of the face, turned away: a shadowed strip along the right
-    ink.blob(ctx, [(70.5, 16), (73.5, 19), (72.6, 25), (73.8, 30), (72.5, 34), (70, 31), (70.5, 24)], 110, 0.8)
-    # nose opening: a dark upturned heart, a lit bridge beside it
-    ink.blob(ctx, NOSE, 3)
-    ink.stroke(ctx, [(57.2, 31), (57.4, 34.5), (58.8, 37.6)], 0.9, 236, 0.9, lift=(0.3, 0.3))
+    # nose opening: a black upturned heart, lit bone down its near side
+    ink.blob(ctx, NOSE, 0)
+    ink.stroke(ctx, [(49.6, 31), (49.4, 34.5), (50.2, 37.6)], 0.9, 240, 0.9, lift=(0.3, 0.3))
     # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
-    ink.blob(ctx, [(47, 37.6), (73.8, 37.6), (74.2, 41.2), (47.5, 41.6)], 40)
-    teeth(ctx, 48.5, 73.8, 37.8, 41.1, 8, 226, rng, True)
-    ink.blob(ctx, [(45, 41.4), (75, 41.2), (75, 43.4), (46, 43.2)], 0)
-    ink.blob(ctx, [(53, 43.0), (73.6, 43.0), (73.6, 45.6), (53.5, 45.6)], 40)
-    teeth(ctx, 54, 73.2, 43.2, 45.6, 7, 210, rng, False)
-    # the mandible: the branch's back edge, the angle and a shadow along the base
-    ink.stroke(ctx, [(41.8, 38.2), (43.2, 42.5), (45.5, 46.2), (49, 47.6)], 1.2, 30, 0.95, rng=rng)
-    ink.stroke(ctx, [(45.5, 41.6), (48.5, 44.5), (53, 46.6)], 0.8, 90, 0.8, rng=rng)
-    ink.stroke(ctx, [(50, 47.9), (60, 48.2), (71, 47.2)], 1.4, 120, 0.7, rng=rng)
+    ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
+    teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
+    ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
+    ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
+    teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
+    # the far side of the face, turned from the light: a shadowed strip
+    ink.blob(ctx, [(70.5, 15), (73.4, 19.5), (73.0, 26), (70.5, 26), (70.2, 20)], 120, 0.8)
+    # the mandible: its branch rising behind the hollow to the angle, the chin
+    ink.stroke(ctx, [(38.6, 35.6), (41.2, 39.6), (43.4, 44.6), (46.0, 47.6)], 1.1, 238, 0.9, lift=(0.2, 0.3))
+    ink.stroke(ctx, [(41.5, 34.6), (44.2, 40.6), (46.0, 44.8)], 0.9, 20, 0.95, rng=rng)
+    ink.stroke(ctx, [(47, 47.8), (56, 48.4), (66, 47.2)], 1.2, 90, 0.8, rng=rng)
 
 
 def draw_skull(ctx, rng):
@@ -189,14 +199,14 @@ def skull_pose(k, rng):
     ctx.clip()
     skull_features(ctx, rng)
     ctx.restore()
-    ink.contour(ctx, SKULL, 1.3, 8, light, dark_gain=1.0, rng=rng, gaps=3)
+    ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
     g, a = ink.read(surf)
     v = ink.over(v * cov, g, a)
     alpha = np.maximum(cov, a)
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.matte(g, 70 + k, 5.0), a   # the same paper tooth as the heap behind
+    return ink.matte(g, 70 + k), a   # the same paper tooth as the heap behind
 
 
 def almond(x, y, rx, ry, n=24):
@@ -222,17 +232,33 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0):
         ctx.save()
         ctx.arc(x, y, r, 0, 2 * math.pi)
     ctx.clip()  # the shading stays on the white, so the mask is its circle
-    ink.ellipse(ctx, x, y - r * 1.05, r * 1.3, r * 0.5, 150, 0.7)
+    # wet, bloodshot white: veins creeping in from the edge, grey corners
+    veins = np.random.default_rng(int(x * 37 + y * 11))
+    for _ in range(5):
+        a = veins.uniform(0, 2 * math.pi)
+        wig = veins.uniform(-0.4, 0.4)
+        ink.stroke(ctx, [(x + r * math.cos(a), y + r * math.sin(a)),
+                         (x + r * 0.7 * math.cos(a + wig), y + r * 0.7 * math.sin(a + wig)),
+                         (x + r * 0.45 * math.cos(a - wig), y + r * 0.45 * math.sin(a - wig))],
+                   r * 0.07, 110, 0.8, lift=(0.05, 0.6), smooth=False)
+    for side in (-1, 1):
+        ink.ellipse(ctx, x + side * r * 0.95, y + r * 0.1, r * 0.35, r * 0.55, 150, 0.7)
     ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
     ri = r * (0.5 if rim else 0.46)
     ink.ellipse(ctx, ix, iy, ri, ri, iris)
+    for k in range(10):   # the iris's fibres
+        a = k * math.pi / 5 + 0.3
+        ink.line(ctx, [(ix + ri * 0.5 * math.cos(a), iy + ri * 0.5 * math.sin(a)),
+                       (ix + ri * 0.95 * math.cos(a), iy + ri * 0.95 * math.sin(a))], ri * 0.1, iris + 60, 0.8)
+    # the upper lid's shadow falls across the top of the ball
+    ink.ellipse(ctx, x, y - r * 1.0, r * 1.35, r * 0.52, 25, 0.95)
     ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
     ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.3, 255)
     ctx.restore()
     if rim:
         ink.stroke(ctx, almond(x, y, r * 1.02, r * 0.72)[12:] + [(x + r * 1.02, y)], 0.9, 5, lift=(0.2, 0.2))
     else:
-        ink.ellipse(ctx, x, y, r - 0.25, r - 0.25, 15, 1.0, stroke=0.6)
+        ink.ellipse(ctx, x, y, r - 0.35, r - 0.35, 10, 1.0, stroke=0.8)
 
 
 def eye1():

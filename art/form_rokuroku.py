@@ -25,6 +25,7 @@ J2 = round(np.mean([95 + C[345], 85 + C[298], 40 + C[154], 110 + C[67]]))
 J4 = round(np.mean([39 + C[261], 10 + C[230], 10 + C[193], 61 + C[116], 107 + C[46]]))
 J12 = (10 + C[0], 10)
 NECK_W = 7.0
+FACE_WIDEN = 1.12
 LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
@@ -35,17 +36,20 @@ def neck_width(r):
 
 
 def flesh(ctx, c, wv):
-    """A length of neck along the dense centre line c with widths wv: matte
-    skin a step darker than the face, an ink edge pressed harder on the side
-    away from the lamp, a flat shadow wash along that side."""
+    """A length of neck along the dense centre line c with widths wv: the
+    face's skin, turned as a cylinder (lit edge, skin, core shadow, the light
+    thrown back off the far edge), inside an ink edge that presses harder on
+    the side away from the lamp and swells and thins along its length."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
-    side = np.sign(nrm[:, 0:1] + 1e-9)   # +1 where the normal points right
-    ink.ribbon(ctx, c + nrm * side * 0.45, wv + 1.6, 28)
-    ink.ribbon(ctx, c - nrm * side * 0.3, wv - 0.3, 174)
-    ink.ribbon(ctx, c + nrm * side * (wv[:, None] * 0.27), wv * 0.38, 122, 0.9)
-    ink.ribbon(ctx, c - nrm * side * (wv[:, None] * 0.2), wv * 0.3, 190, 0.7)
+    side = nrm * np.sign(nrm[:, 0:1] + 1e-9)   # pointing right, away from the lamp
+    along = np.cumsum(ln)
+    ink.ribbon(ctx, c + side * 0.5, wv + 1.9 + 0.5 * np.sin(along * 0.09), 8)
+    ink.ribbon(ctx, c - side * 0.3, wv - 0.3, 212)
+    ink.ribbon(ctx, c + side * (wv[:, None] * 0.2), wv * 0.32, 148, 0.95)
+    ink.ribbon(ctx, c + side * (wv[:, None] * 0.39), wv * 0.1, 176, 0.9)
+    ink.ribbon(ctx, c - side * (wv[:, None] * 0.3), wv * 0.16, 238, 0.9)
 
 
 def neck_line(r0, r1, step=2):
@@ -59,7 +63,7 @@ def draw_neck(ctx):
     # faint folds of skin where the neck bends hardest
     for r in (112, 255, 338):
         x, w = C[r], neck_width(r)
-        ink.stroke(ctx, [(x - w * 0.4, r - 0.8), (x, r + 0.6), (x + w * 0.4, r - 0.6)], 0.9, 120, 0.7,
+        ink.stroke(ctx, [(x - w * 0.4, r - 0.8), (x, r + 0.6), (x + w * 0.4, r - 0.6)], 0.8, 110, 0.75,
                    lift=(0.4, 0.4))
 
 
@@ -82,7 +86,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
-    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 16, 19, 14, angle=tilt)
+    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
     spread = 24 * (1 - t) + 12 * t
     for j in range(5):
         o = (j - 2) / 2.0
@@ -96,15 +100,15 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     # fine lifted strokes gathered into locks, palest at the outer edge
     # a few locks, each a bundle of strands of its own spacing and weight
     offsets = []
-    for centre in rng.uniform(-0.95, 0.95, 6):
-        offsets += list(centre + rng.normal(0, 0.07, int(rng.integers(2, 6))))
+    for centre in rng.uniform(-0.95, 0.95, 8):
+        offsets += list(centre + rng.normal(0, 0.05, int(rng.integers(3, 7))))
     for k, o in enumerate(offsets):
         o = float(np.clip(o, -1, 1))
-        wave = 2.0 * np.sin(t * 9 + k) * t
+        wave = 2.0 * np.sin(t * 9 + (k // 4)) * t   # the strands of a lock wave together
         c = path + nrm * (o * spread * 0.5 + wave)[:, None]
-        s0, s1 = int(n * rng.uniform(0.02, 0.25)), int(n * rng.uniform(0.45, 0.97))
-        tone = 110 + 85 * abs(o) + rng.uniform(-25, 25)
-        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.45, 1.6), min(tone, 215), 0.9, lift=(0.15, 0.5),
+        s0, s1 = int(n * rng.uniform(0.02, 0.3)), int(n * rng.uniform(0.4, 0.97))
+        tone = 95 + 90 * abs(o) + rng.uniform(-25, 25)
+        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.35, 0.9), min(tone, 205), 0.9, lift=(0.1, 0.6),
                    smooth=False, rng=rng)
     # neck stub from the chin down to the joint, as the neck picture draws it
     if jy >= 30:
@@ -117,6 +121,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ctx.save()
     ctx.translate(fx, fy)
     ctx.rotate(tilt)
+    ctx.scale(FACE_WIDEN, 1.0)   # a full, round face, as the old painters drew women
     tone = 232 - 105 * shade
     ink.ellipse(ctx, 0, 0, 12.5, 16, tone)
     ctx.save()
@@ -133,13 +138,15 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     # eyes: long narrow lids, looking the way the face turns
     for side in (-1, 1):
         ex = side * 5.2 + 1.5 * turn
-        ink.brush(ctx, [(ex - 3.2, -2), (ex, -3.3), (ex + 3.2, -2)], 1.5, 15)
-        ink.ellipse(ctx, ex + 0.8 * turn, -1.4, 1.3, 1.1, 10)
-        # painted brows, high on the forehead
-        ink.ellipse(ctx, ex * 0.9, -10.5, 2.2, 1.1, 60, 0.8)
+        ink.blob(ctx, [(ex - 3.4, -1.8), (ex, -3.4), (ex + 3.4, -1.8), (ex, -0.4)], 250)
+        ink.stroke(ctx, [(ex - 3.6, -1.6), (ex - 1, -3.6), (ex + 3.6, -2.0)], 1.6, 8, lift=(0.15, 0.4))
+        ink.ellipse(ctx, ex + 0.8 * turn, -1.6, 1.5, 1.4, 5)
+        ink.stroke(ctx, [(ex - 2.6, -0.2), (ex + 2.8, -0.4)], 0.5, 110, 0.8, lift=(0.3, 0.3))
+        # painted brows, high on the forehead: two soft dabs of ink
+        ink.ellipse(ctx, ex * 0.9, -10.5, 2.4, 1.3, 30, 0.9)
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
     # small painted lips, the corners lifted in a faint smile
-    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.2, 1.1, 45 - 40 * shade)
+    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.6, 1.4, 25 - 20 * shade)
     ink.stroke(ctx, [(1.0 * turn - 3.4, 9.2), (1.0 * turn, 10.4), (1.0 * turn + 3.4, 9.2)], 0.7, 40, lift=(0.3, 0.3))
     # the face's outline: a hair towards the lamp, pressed on the far cheek
     rim = [(12.5 * math.cos(a), 16 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, endpoint=False)]
