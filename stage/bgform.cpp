@@ -5,32 +5,12 @@
 
 namespace stage {
 
-std::int64_t DivRoundHalfEven(std::int64_t n, std::int64_t d) {
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    std::int64_t q = n / d, r = n % d;
-    if (r < 0) {  // floor division
-        --q;
-        r += d;
-    }
-    if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
-    return q;
-}
-
 std::int16_t RoundToInt16(double v) {
     if (std::isnan(v)) return 0;
     const double r = std::nearbyint(v);  // the default rounding mode sends halves to even
     if (r <= std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
     if (r >= std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
     return static_cast<std::int16_t>(r);
-}
-
-Offset PresentationOffset(std::int16_t alignment, int screenWidth, int screenHeight) {
-    const std::int32_t product = static_cast<std::int32_t>(alignment) * (screenWidth - kStageWidth);
-    return {static_cast<int>(DivRoundHalfEven(product, 2)),
-            static_cast<int>(DivRoundHalfEven(screenHeight, 2) - kStageHeight / 2)};
 }
 
 void HideMouseCursor() {

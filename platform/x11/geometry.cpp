@@ -5,22 +5,18 @@
 #include <cstring>
 #include <string>
 
+#include "stage/bgform.h"
+
 namespace plat::x11 {
 
 namespace {
 
-constexpr int kStageWidth = 640, kStageHeight = 480;
+using stage::kStageHeight;
+using stage::kStageWidth;
 
 std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
     std::int64_t q = n / d;
     if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
-    return q;
-}
-
-std::int64_t HalfEven(std::int64_t n, std::int64_t d) {
-    std::int64_t q = FloorDiv(n, d);
-    const std::int64_t r = n - q * d;
-    if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
     return q;
 }
 
@@ -63,8 +59,8 @@ Placement PlaceInWindow(int width, int height, int factor) {
 }
 
 Point StageOffset(int alignment, int width, int height) {
-    const std::int32_t product = alignment * (width - kStageWidth);
-    return {static_cast<int>(HalfEven(product, 2)), static_cast<int>(HalfEven(height, 2) - kStageHeight / 2)};
+    const stage::Offset at = stage::PresentationOffset(static_cast<std::int16_t>(alignment), width, height);
+    return {at.x, at.y};
 }
 
 Point MoveStage(Point at, int fromWidth, int fromHeight, int toWidth, int toHeight) {
