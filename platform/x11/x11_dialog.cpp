@@ -284,13 +284,7 @@ void ApplyCursor(int count) {
         XUndefineCursor(d.dpy, d.window);
         return;
     }
-    if (d.blank == 0) {
-        const char none = 0;
-        Pixmap empty = XCreateBitmapFromData(d.dpy, d.window, &none, 1, 1);
-        XColor black{};
-        d.blank = XCreatePixmapCursor(d.dpy, empty, empty, &black, &black, 0, 0);
-        XFreePixmap(d.dpy, empty);
-    }
+    if (d.blank == 0) d.blank = x11::InvisibleCursor(d.dpy, d.window);
     XDefineCursor(d.dpy, d.window, d.blank);
 }
 

@@ -25,4 +25,13 @@ void OpenDisplayOrExit() {
 
 Display* Connection() { return g_display; }
 
+Cursor InvisibleCursor(Display* display, Drawable on) {
+    const char none = 0;
+    const Pixmap empty = XCreateBitmapFromData(display, on, &none, 1, 1);
+    XColor black{};
+    const Cursor cursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+    XFreePixmap(display, empty);
+    return cursor;
+}
+
 }  // namespace plat::x11

@@ -12,4 +12,7 @@ void OpenDisplayOrExit();
 // The connection OpenDisplayOrExit opened.
 Display* Connection();
 
+// A pointer shape with no visible pixel, for hiding the pointer over our windows.
+Cursor InvisibleCursor(Display* display, Drawable on);
+
 }  // namespace plat::x11

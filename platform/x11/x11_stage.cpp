@@ -156,19 +156,10 @@ void ApplyCursor(int count) {
     }
 }
 
-Cursor BlankCursor() {
-    static char bits[1] = {0};
-    const Pixmap none = XCreateBitmapFromData(g_display, g_root, bits, 1, 1);
-    XColor black{};
-    const Cursor c = XCreatePixmapCursor(g_display, none, none, &black, &black, 0, 0);
-    XFreePixmap(g_display, none);
-    return c;
-}
-
 void MakeOwnWindow() {
     const x11::Box cover = g_presenter.Where().cover;
     const int screen = DefaultScreen(g_display);
-    g_blank = BlankCursor();
+    g_blank = x11::InvisibleCursor(g_display, g_root);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(g_display, screen);  // the server fills the black
     a.border_pixel = 0;
