@@ -9,9 +9,10 @@ void Library::LoadForm(Form form, HDC displayDC) {
     for (PicId id = 0; id < kPictureCount; ++id) {
         const PictureInfo& info = kCatalogue[id];
         if (info.form != form) continue;
-        const DecodeResult decoded = DecodeRle8(plat::AssetBytes(id), info.width, info.height, Name(id));
+        const DecodeResult decoded = DecodeRle8Indexes(plat::AssetBytes(id), info.width, info.height, Name(id));
         if (!decoded.ok) continue;
-        image[id] = plat::CreatePictureBitmap(displayDC, info.width, info.height, decoded.picture.pixels.data());
+        image[id] = plat::CreatePictureBitmap(displayDC, info.width, info.height, decoded.picture.indexes.data(),
+                                              SharedPalette());
         source[id] = CreateCompatibleDC(displayDC);
         blank[id] = SelectObject(source[id], image[id]);
     }

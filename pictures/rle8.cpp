@@ -26,7 +26,7 @@ DecodeResult Fail(const std::string& name, const std::string& fault) {
 
 }  // namespace
 
-DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int height, const std::string& name) {
+DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, int height, const std::string& name) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return Fail(name, "no sensible size to decode to (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     if (file.size() < std::size_t(kPixelDataOffset)) return Fail(name, "truncated header or colour table");
@@ -113,9 +113,17 @@ DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int heigh
     if (at != data.size())
         return Fail(name, std::to_string(data.size() - at) + " bytes of data after the end of bitmap");
 
+    result.ok = true;
+    return result;
+}
+
+DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int height, const std::string& name) {
+    DecodeResult result = DecodeRle8Indexes(file, width, height, name);
+    if (!result.ok) return result;
+    DecodedPicture& pic = result.picture;
+    const auto& palette = SharedPalette();
     pic.pixels.resize(pic.indexes.size());
     for (std::size_t i = 0; i < pic.indexes.size(); ++i) pic.pixels[i] = palette[pic.indexes[i]];
-    result.ok = true;
     return result;
 }
 

@@ -29,7 +29,7 @@ const std::array<std::uint32_t, kPaletteEntries>& SharedPalette();
 struct DecodedPicture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> indexes;  // palette index per pixel, rows top-down
-    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB per pixel, rows top-down
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB per pixel, rows top-down (DecodeRle8 only)
 };
 
 struct DecodeResult {
@@ -42,5 +42,7 @@ struct DecodeResult {
 // holds exactly `width` pixels of indexes 0..17 and ends with an end of line; the end of bitmap follows the
 // last one or replaces it. Deltas, short lines and anything after the end of bitmap are rejected.
 DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int height, const std::string& name);
+// The same checks, leaving `pixels` empty: the program makes its bitmaps from the indexes.
+DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, int height, const std::string& name);
 
 }  // namespace pictures

@@ -49,8 +49,9 @@ HDC WindowDC();
 int ScreenWidth();
 int ScreenHeight();
 
-// A display-compatible bitmap holding `pixels` (0x00RRGGBB, rows top-down).
-HBITMAP CreatePictureBitmap(HDC model, int width, int height, const std::uint32_t* pixels);
+// A display-compatible bitmap holding a picture: one index a pixel into `palette` (0x00RRGGBB), rows top-down.
+HBITMAP CreatePictureBitmap(HDC model, int width, int height, const std::uint8_t* indexes,
+                            std::span<const std::uint32_t, 256> palette);
 
 // The stored bytes of picture `slot` (catalogue order) as carried inside the program.
 std::span<const std::uint8_t> AssetBytes(int slot);

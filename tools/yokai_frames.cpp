@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
             char name[32];
             std::snprintf(name, sizeof name, "%05ld.png", tick);
             const std::string file = (std::filesystem::path(o.path) / name).string();
-            if (!tools::WritePng(file, o.screenW, o.screenH, softgdi::Pixels(screen))) {
+            if (!tools::WritePng(file, o.screenW, o.screenH, softgdi::CopyPixels(screen).data())) {
                 std::cerr << "yokai-frames: cannot write " << file << "\n";
                 return 1;
             }
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     tools::GifWriter gif(o.screenW, o.screenH, 15);  // 150 ms a frame
     for (int tick = 1; tick <= timeline::kLoopTicks; ++tick) {
         form.Timer();
-        gif.AddFrame(softgdi::Pixels(screen));
+        gif.AddFrame(softgdi::CopyPixels(screen).data());
     }
     if (!gif.Write(o.path)) {
         std::cerr << "yokai-frames: cannot write " << o.path << "\n";

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_set>
 
@@ -45,6 +46,19 @@ void AddDirty(SoftBitmap& b, softgdi::Rect r) {
     b.dirty.bottom = std::max(b.dirty.bottom, r.bottom);
 }
 
+bool IsGreyColour(std::uint32_t c) {
+    return ((c >> 16) & 0xFFu) == (c & 0xFFu) && ((c >> 8) & 0xFFu) == (c & 0xFFu);
+}
+std::uint32_t Expand(std::uint8_t level) { return level * 0x010101u; }
+
+// From here on the bitmap keeps 32-bit pixels.
+void MakeColour(SoftBitmap& bm) {
+    if (!bm.IsGrey()) return;
+    bm.colour.resize(bm.grey.size());
+    std::transform(bm.grey.begin(), bm.grey.end(), bm.colour.begin(), Expand);
+    std::vector<std::uint8_t>().swap(bm.grey);
+}
+
 // Fills the part of [l, r) x [t, b) that lies on the bitmap.
 void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
     l = std::max(l, 0LL);
@@ -52,11 +66,47 @@ void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, st
     r = std::min(r, static_cast<long long>(bm.width));
     b = std::min(b, static_cast<long long>(bm.height));
     if (l >= r || t >= b) return;
+    colour &= 0x00FFFFFFu;
+    if (bm.IsGrey() && !IsGreyColour(colour)) MakeColour(bm);
     for (long long y = t; y < b; ++y) {
-        std::uint32_t* row = bm.pixels.data() + y * bm.width;
-        std::fill(row + l, row + r, colour);
+        if (bm.IsGrey()) {
+            std::uint8_t* row = bm.grey.data() + y * bm.width;
+            std::fill(row + l, row + r, static_cast<std::uint8_t>(colour));
+        } else {
+            std::uint32_t* row = bm.colour.data() + y * bm.width;
+            std::fill(row + l, row + r, colour);
+        }
     }
     AddDirty(bm, {int(l), int(t), int(r), int(b)});
+}
+
+// One raster operation along a row; `in` is either kind of pixel, widened to the row's.
+template <class Out, class In>
+void BlitRow(Out* out, const In* in, long long n, DWORD rop) {
+    const auto value = [](In p) -> Out {
+        if constexpr (sizeof(Out) > sizeof(In))
+            return Expand(p);
+        else
+            return p;
+    };
+    if (rop == SRCCOPY) {
+        if constexpr (sizeof(Out) == sizeof(In))
+            std::memmove(out, in, std::size_t(n) * sizeof(Out));
+        else
+            for (long long i = 0; i < n; ++i) out[i] = value(in[i]);
+    } else if (rop == SRCAND) {
+        for (long long i = 0; i < n; ++i) out[i] &= value(in[i]);
+    } else {
+        for (long long i = 0; i < n; ++i) out[i] ^= value(in[i]);
+    }
+}
+
+// Copies rows [y0, y1) x [x0, x1) of the target from the source shifted by (shiftX, shiftY).
+template <class Out, class In>
+void BlitRows(Out* target, int targetWidth, const In* source, int sourceWidth, long long x0, long long x1,
+              long long y0, long long y1, long long shiftX, long long shiftY, DWORD rop) {
+    for (long long row = y0; row < y1; ++row)
+        BlitRow(target + row * targetWidth + x0, source + (row + shiftY) * sourceWidth + (x0 + shiftX), x1 - x0, rop);
 }
 
 SoftBitmap* Drawable(HDC dc) {
@@ -191,25 +241,22 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     const long long y1 = std::min({static_cast<long long>(y) + h, static_cast<long long>(d->height), s->height - shiftY});
     if (x0 >= x1 || y0 >= y1) return TRUE;
 
-    const long long n = x1 - x0;
+    // Grey meets grey byte by byte; any other colour on either side turns the target into 32-bit pixels.
+    if (!s->IsGrey()) MakeColour(*d);
     // A copy within one bitmap reads the source as it was before the copy, as GDI does.
-    std::vector<std::uint32_t> before;
-    const std::uint32_t* source = s->pixels.data();
+    const SoftBitmap* from = s;
+    SoftBitmap before(1, 1);
     if (s == d) {
-        before = s->pixels;
-        source = before.data();
+        before.grey = s->grey;
+        before.colour = s->colour;
+        from = &before;
     }
-    for (long long row = y0; row < y1; ++row) {
-        std::uint32_t* out = d->pixels.data() + row * d->width + x0;
-        const std::uint32_t* in = source + (row + shiftY) * s->width + (x0 + shiftX);
-        if (rop == SRCCOPY) {
-            std::memmove(out, in, std::size_t(n) * sizeof(std::uint32_t));
-        } else if (rop == SRCAND) {
-            for (long long i = 0; i < n; ++i) out[i] &= in[i];
-        } else {
-            for (long long i = 0; i < n; ++i) out[i] ^= in[i];
-        }
-    }
+    if (d->IsGrey())
+        BlitRows(d->grey.data(), d->width, from->grey.data(), s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
+    else if (from->IsGrey())
+        BlitRows(d->colour.data(), d->width, from->grey.data(), s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
+    else
+        BlitRows(d->colour.data(), d->width, from->colour.data(), s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
     AddDirty(*d, {int(x0), int(y0), int(x1), int(y1)});
     return TRUE;
 }
@@ -226,19 +273,63 @@ void SetObserver(Observer* observer) { g_observer = observer; }
 
 HBITMAP CreateBitmapFrom(int width, int height, const std::uint32_t* pixels) {
     if (width <= 0 || height <= 0 || pixels == nullptr) return nullptr;
+    if (static_cast<long long>(width) * height > (1LL << 28)) return nullptr;
     auto* bm = new SoftBitmap(width, height);
-    std::memcpy(bm->pixels.data(), pixels, bm->pixels.size() * sizeof(std::uint32_t));
+    const std::uint32_t* end = pixels + bm->grey.size();
+    if (std::all_of(pixels, end, [](std::uint32_t p) { return IsGreyColour(p & 0x00FFFFFFu); })) {
+        std::transform(pixels, end, bm->grey.begin(), [](std::uint32_t p) { return static_cast<std::uint8_t>(p); });
+    } else {
+        MakeColour(*bm);
+        std::transform(pixels, end, bm->colour.begin(), [](std::uint32_t p) { return p & 0x00FFFFFFu; });
+    }
+    Live().insert(bm);
+    return bm;
+}
+
+HBITMAP CreateBitmapFrom(int width, int height, const std::uint8_t* indexes,
+                         std::span<const std::uint32_t, 256> palette) {
+    if (width <= 0 || height <= 0 || indexes == nullptr) return nullptr;
+    if (static_cast<long long>(width) * height > (1LL << 28)) return nullptr;
+    auto* bm = new SoftBitmap(width, height);
+    const std::uint8_t* end = indexes + bm->grey.size();
+    std::array<bool, 256> used{};
+    for (const std::uint8_t* p = indexes; p != end; ++p) used[*p] = true;
+    bool grey = true;
+    for (int i = 0; i < 256; ++i) grey = grey && (!used[i] || IsGreyColour(palette[i] & 0x00FFFFFFu));
+    if (grey) {
+        std::array<std::uint8_t, 256> level{};
+        for (int i = 0; i < 256; ++i) level[i] = static_cast<std::uint8_t>(palette[i]);
+        std::transform(indexes, end, bm->grey.begin(), [&](std::uint8_t i) { return level[i]; });
+    } else {
+        MakeColour(*bm);
+        std::transform(indexes, end, bm->colour.begin(), [&](std::uint8_t i) { return palette[i] & 0x00FFFFFFu; });
+    }
     Live().insert(bm);
     return bm;
 }
 
 int Width(HBITMAP bitmap) { return IsLive(bitmap) ? bitmap->width : 0; }
 int Height(HBITMAP bitmap) { return IsLive(bitmap) ? bitmap->height : 0; }
-const std::uint32_t* Pixels(HBITMAP bitmap) { return IsLive(bitmap) ? bitmap->pixels.data() : nullptr; }
 
 std::uint32_t Pixel(HBITMAP bitmap, int x, int y) {
     if (!IsLive(bitmap) || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return 0;
-    return bitmap->pixels[std::size_t(y) * bitmap->width + x];
+    const std::size_t i = std::size_t(y) * bitmap->width + x;
+    return bitmap->IsGrey() ? Expand(bitmap->grey[i]) : bitmap->colour[i];
+}
+
+std::vector<std::uint32_t> CopyPixels(HBITMAP bitmap) {
+    if (!IsLive(bitmap)) return {};
+    if (!bitmap->IsGrey()) return bitmap->colour;
+    std::vector<std::uint32_t> out(bitmap->grey.size());
+    std::transform(bitmap->grey.begin(), bitmap->grey.end(), out.begin(), Expand);
+    return out;
+}
+
+const std::uint8_t* GreyPixels(HBITMAP bitmap) {
+    return IsLive(bitmap) && bitmap->IsGrey() ? bitmap->grey.data() : nullptr;
+}
+const std::uint32_t* ColourPixels(HBITMAP bitmap) {
+    return IsLive(bitmap) && !bitmap->IsGrey() ? bitmap->colour.data() : nullptr;
 }
 
 HBITMAP SelectedBitmap(HDC dc) { return Drawable(dc); }
@@ -258,6 +349,7 @@ int LiveObjects() { return static_cast<int>(Live().size()); }
 }  // namespace softgdi
 
 // Every program on the software GDI (the Linux saver, the headless one) makes its pictures here.
-HBITMAP plat::CreatePictureBitmap(HDC, int width, int height, const std::uint32_t* pixels) {
-    return softgdi::CreateBitmapFrom(width, height, pixels);
+HBITMAP plat::CreatePictureBitmap(HDC, int width, int height, const std::uint8_t* indexes,
+                                  std::span<const std::uint32_t, 256> palette) {
+    return softgdi::CreateBitmapFrom(width, height, indexes, palette);
 }

@@ -1,9 +1,13 @@
 // Software GDI: memory device contexts, bitmaps and brushes with the GDI calls the saver makes.
 // Pixels are 32-bit 0x00RRGGBB; black is all bits clear and white all colour bits set, so the
-// AND and XOR raster operations work bit by bit as on a true-colour display.
+// AND and XOR raster operations work bit by bit as on a true-colour display. A bitmap whose pixels are
+// all grey (R = G = B) keeps one byte a pixel: the saver's pictures and stage are grey, and AND and XOR of
+// greys stay grey, so it draws with a quarter of the memory and its traffic. The first other colour
+// turns the bitmap into 32-bit pixels; either way every call has the same effect on the pixels.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 using BOOL = int;
@@ -36,10 +40,13 @@ struct SoftObject {
 };
 
 struct SoftBitmap : SoftObject {
+    // Black, kept grey.
     SoftBitmap(int w, int h)
-        : SoftObject(SoftKind::bitmap), width(w), height(h), pixels(std::size_t(w) * std::size_t(h), 0u) {}
+        : SoftObject(SoftKind::bitmap), width(w), height(h), grey(std::size_t(w) * std::size_t(h), 0u) {}
     int width, height;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint8_t> grey;      // one level a pixel while every pixel is grey
+    std::vector<std::uint32_t> colour;   // 0x00RRGGBB a pixel once one is not; `grey` is then empty
+    bool IsGrey() const { return colour.empty(); }
     softgdi::Rect dirty;
 };
 
@@ -96,12 +103,19 @@ HDC CreateSurfaceDC(Surface* surface);
 
 // A bitmap with the given size whose pixels are set from `pixels` (rows top-down, width*height values).
 HBITMAP CreateBitmapFrom(int width, int height, const std::uint32_t* pixels);
+// The same from one index a pixel into `palette`.
+HBITMAP CreateBitmapFrom(int width, int height, const std::uint8_t* indexes, std::span<const std::uint32_t, 256> palette);
 
 // Read access to a bitmap's pixels for presentation and inspection.
 int Width(HBITMAP bitmap);
 int Height(HBITMAP bitmap);
-const std::uint32_t* Pixels(HBITMAP bitmap);
 std::uint32_t Pixel(HBITMAP bitmap, int x, int y);
+// Every pixel as 0x00RRGGBB, rows top-down.
+std::vector<std::uint32_t> CopyPixels(HBITMAP bitmap);
+// The pixels as the bitmap keeps them: one level each while it is grey (else nullptr), or 0x00RRGGBB
+// each once it is not (else nullptr). Rows top-down, `Width` values a row.
+const std::uint8_t* GreyPixels(HBITMAP bitmap);
+const std::uint32_t* ColourPixels(HBITMAP bitmap);
 HBITMAP SelectedBitmap(HDC dc);
 
 // The area of `bitmap` changed since the last call; resets it.

@@ -1,6 +1,7 @@
 // The process on Windows: the previous-instance mark, the argument text, the immediate end, the screen
 // size, and the pictures carried as resources.
 #include <cstring>
+#include <vector>
 
 #include "pictures/catalogue.h"
 #include "platform/platform.h"
@@ -51,16 +52,20 @@ void EndProgram() {
 int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
-HBITMAP CreatePictureBitmap(HDC model, int width, int height, const std::uint32_t* pixels) {
+HBITMAP CreatePictureBitmap(HDC model, int width, int height, const std::uint8_t* indexes,
+                            std::span<const std::uint32_t, 256> palette) {
     HBITMAP bitmap = CreateCompatibleBitmap(model, width, height);
+    // 0x00RRGGBB is B, G, R, 0 in memory: a 32-bit DIB as it is.
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = palette[indexes[i]];
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;  // top-down rows
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB is B, G, R, 0 in memory: a 32-bit DIB as it is
+    info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBits(model, bitmap, 0, static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
+    SetDIBits(model, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
     return bitmap;
 }
 

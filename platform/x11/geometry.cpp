@@ -118,32 +118,37 @@ Boxes Subtract(Box a, Box b) {
     return out;
 }
 
-Box ChangedBox(const std::uint32_t* before, const std::uint32_t* after, int afterStride, int w, int h) {
-    const auto rowDiffers = [&](int y) {
-        return std::memcmp(before + std::size_t(y) * w, after + std::size_t(y) * afterStride,
-                           std::size_t(w) * sizeof(std::uint32_t)) != 0;
-    };
-    int top = 0;
-    while (top < h && !rowDiffers(top)) ++top;
-    if (top == h) return {};
-    int bottom = h;
-    while (!rowDiffers(bottom - 1)) --bottom;
-    int left = w, right = 0;
-    for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* b = before + std::size_t(y) * w;
-        const std::uint32_t* a = after + std::size_t(y) * afterStride;
-        for (int x = 0; x < left; ++x)
-            if (a[x] != b[x]) {
-                left = x;
-                break;
-            }
-        for (int x = w - 1; x >= right; --x)
-            if (a[x] != b[x]) {
-                right = x + 1;
-                break;
-            }
+std::vector<Box> ChangedBands(const std::uint8_t* before, const std::uint8_t* after, std::size_t afterStride, int w,
+                              int h, int pixelBytes, int gap) {
+    const std::size_t rowBytes = std::size_t(w) * pixelBytes;
+    const auto was = [&](int y) { return before + std::size_t(y) * rowBytes; };
+    const auto now = [&](int y) { return after + std::size_t(y) * afterStride; };
+    const auto differs = [&](int y) { return std::memcmp(was(y), now(y), rowBytes) != 0; };
+    std::vector<Box> bands;
+    for (int y = 0; y < h;) {
+        if (!differs(y)) {
+            ++y;
+            continue;
+        }
+        // A band runs on while the next changed row is at most `gap` rows on.
+        int last = y, next = y + 1;
+        for (; next < h && next <= last + gap + 1; ++next)
+            if (differs(next)) last = next;
+        std::size_t left = rowBytes, right = 0;
+        for (int r = y; r <= last; ++r) {
+            const std::uint8_t *p = was(r), *q = now(r);
+            std::size_t i = 0;
+            while (i < left && p[i] == q[i]) ++i;
+            left = std::min(left, i);
+            std::size_t j = rowBytes;
+            while (j > right && p[j - 1] == q[j - 1]) --j;
+            right = std::max(right, j);
+        }
+        const int x0 = int(left / pixelBytes), x1 = int((right + pixelBytes - 1) / pixelBytes);
+        if (x1 > x0) bands.push_back({x0, y, x1 - x0, last + 1 - y});
+        y = next;  // the rows between were seen unchanged
     }
-    return {left, top, right - left, bottom - top};
+    return bands;
 }
 
 std::optional<std::uint32_t> WindowNumber(std::string_view text) {

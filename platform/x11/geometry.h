@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 #include <string_view>
 
 namespace plat::x11 {
@@ -74,9 +75,11 @@ struct Boxes {
 Boxes Subtract(Box a, Box b);
 Box Intersect(Box a, Box b);
 
-// The bounding box of the pixels that differ between two w x h images (`before` packed, `after` with its
-// own row length); empty when they are equal.
-Box ChangedBox(const std::uint32_t* before, const std::uint32_t* after, int afterStride, int w, int h);
+// Where two w x h images differ (`before` packed, `after` with its own row length, both `pixelBytes` bytes
+// a pixel), as boxes in pixels, top to bottom: one for each band of rows with changes, bands closer than
+// `gap` unchanged rows joined, each as narrow as its changes. None when the images are equal.
+std::vector<Box> ChangedBands(const std::uint8_t* before, const std::uint8_t* after, std::size_t afterStride, int w,
+                              int h, int pixelBytes, int gap);
 
 // The window number of the two preview command lines, "/s --window-id ID" and "/s -window-id ID", with
 // ID a decimal or 0x hexadecimal number from 1 to 0xFFFFFFFF; anything else gives nothing.

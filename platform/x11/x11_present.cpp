@@ -2,6 +2,8 @@
 
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -9,10 +11,24 @@
 
 namespace plat::x11 {
 
+namespace {
+// Changed rows this close together go in one band: a request costs more than a few rows.
+constexpr int kBandGap = 8;
+
+bool g_shmFailed = false;
+int OnShmError(Display*, XErrorEvent*) {
+    g_shmFailed = true;
+    return 0;
+}
+}  // namespace
+
 void Presenter::Attach(Display* display, Window window, int depth) {
     display_ = display;
     window_ = window;
     depth_ = depth;
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, window, &a);
+    visual_ = a.visual;
     opaque_ = depth == 32 ? 0xFF000000u : 0u;
     // Pixels go out as the server keeps them.
     const std::uint32_t probe = 1;
@@ -70,7 +86,11 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
     const int w = from.right - from.left, h = from.bottom - from.top;
     const Point at = Current({x, y});
     const Box stage{at.x, at.y, w, h};
-    bool whole = !shown_ || at.x != at_.x || at.y != at_.y || w != shadowWidth_ || h != shadowHeight_;
+    const std::uint8_t* grey = softgdi::GreyPixels(source);
+    const int bytes = grey != nullptr ? 1 : 4;
+    const auto* base = grey != nullptr ? grey : reinterpret_cast<const std::uint8_t*>(softgdi::ColourPixels(source));
+    bool whole = !shown_ || at.x != at_.x || at.y != at_.y || w != shadowWidth_ || h != shadowHeight_ ||
+                 bytes != shadowBytes_;
 
     // Fills wait for the stage: each is sent around it, so the stage's place never flashes black.
     const Box stageOnCover = ToCover(stage);
@@ -81,22 +101,25 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
     }
     fills_.clear();
 
-    const int stride = softgdi::Width(source);
-    const std::uint32_t* pixels = softgdi::Pixels(source) + std::size_t(from.top) * stride + from.left;
-    Box changed{0, 0, w, h};
+    const std::size_t stride = std::size_t(softgdi::Width(source)) * bytes, row = std::size_t(w) * bytes;
+    const std::uint8_t* pixels = base + std::size_t(from.top) * stride + std::size_t(from.left) * bytes;
+    std::vector<Box> changed;
     if (whole) {
-        shadow_.assign(std::size_t(w) * h, 0u);
+        shadow_.resize(row * h);
         shadowWidth_ = w;
         shadowHeight_ = h;
+        shadowBytes_ = bytes;
+        changed.push_back({0, 0, w, h});
     } else {
-        changed = ChangedBox(shadow_.data(), pixels, stride, w, h);
+        changed = ChangedBands(shadow_.data(), pixels, stride, w, h, bytes, kBandGap);
     }
-    for (int row = changed.y; row < changed.y + changed.height; ++row)
-        std::memcpy(shadow_.data() + std::size_t(row) * w + changed.x, pixels + std::size_t(row) * stride + changed.x,
-                    std::size_t(changed.width) * sizeof(std::uint32_t));
+    for (const Box& b : changed)
+        for (int r = b.y; r < b.y + b.height; ++r)
+            std::memcpy(shadow_.data() + r * row + std::size_t(b.x) * bytes,
+                        pixels + r * stride + std::size_t(b.x) * bytes, std::size_t(b.width) * bytes);
     at_ = at;
     shown_ = true;
-    if (!changed.Empty()) PutShadow(changed);
+    for (const Box& b : changed) PutShadow(b);
 }
 
 void Presenter::Finish() {
@@ -121,24 +144,53 @@ void Presenter::Repaint(Box area) {
 
 void Presenter::PutShadow(Box part) {
     if (part.Empty() || window_ == 0) return;
+    const Box stageOnCover = ToCover({at_.x, at_.y, shadowWidth_, shadowHeight_});
     const Box r = Intersect(ToCover({at_.x + part.x, at_.y + part.y, part.width, part.height}),
                             {0, 0, place_.cover.width, place_.cover.height});
-    if (r.Empty()) return;
-    scratch_.resize(std::size_t(r.width) * r.height);
+    if (!r.Empty()) PutImage(r, stageOnCover);
+}
+
+// The screen's pixels of `r` (cover coordinates), made from the shadow and sent.
+void Presenter::PutImage(Box r, Box stageOnCover) {
+    const bool shared = Share(stageOnCover.width, stageOnCover.height);
+    std::uint32_t* first;
+    std::size_t outStride;
+    if (shared) {
+        outStride = std::size_t(shared_->bytes_per_line) / 4;
+        first = reinterpret_cast<std::uint32_t*>(shared_->data) + std::size_t(r.y - stageOnCover.y) * outStride +
+                (r.x - stageOnCover.x);
+    } else {
+        scratch_.resize(std::size_t(r.width) * r.height);
+        first = scratch_.data();
+        outStride = std::size_t(r.width);
+    }
     // Each screen pixel shows the stage pixel under its top-left corner.
     columns_.resize(std::size_t(r.width));
     for (int i = 0; i < r.width; ++i)
         columns_[i] = int(ToProgram(r.x + i - place_.screen.x, place_.scale)) - at_.x;
+    const std::size_t shadowRow = std::size_t(shadowWidth_) * shadowBytes_;
     for (int j = 0; j < r.height; ++j) {
         const int row = int(ToProgram(r.y + j - place_.screen.y, place_.scale)) - at_.y;
-        const std::uint32_t* in = shadow_.data() + std::size_t(row) * shadowWidth_;
-        std::uint32_t* out = scratch_.data() + std::size_t(j) * r.width;
-        for (int i = 0; i < r.width; ++i) out[i] = in[columns_[i]] | opaque_;
+        const std::uint8_t* in = shadow_.data() + std::size_t(row) * shadowRow;
+        std::uint32_t* out = first + std::size_t(j) * outStride;
+        if (shadowBytes_ == 1) {
+            for (int i = 0; i < r.width; ++i) out[i] = in[columns_[i]] * 0x010101u | opaque_;
+        } else {
+            for (int i = 0; i < r.width; ++i) {
+                std::memcpy(&out[i], in + std::size_t(columns_[i]) * 4, 4);
+                out[i] |= opaque_;
+            }
+        }
         if (swap_)
             for (int i = 0; i < r.width; ++i) out[i] = __builtin_bswap32(out[i]);
     }
-    // One request, so the server never shows half a frame: Xlib would cut an image of more than 256 KiB
-    // into several.
+    if (shared) {
+        // No completion event: the next write to this part comes a beat later, long after the server read it.
+        XShmPutImage(display_, window_, gc_, shared_, r.x - stageOnCover.x, r.y - stageOnCover.y, r.x, r.y,
+                     unsigned(r.width), unsigned(r.height), False);
+        return;
+    }
+    // One request a band where it fits: Xlib would cut an image of more than 256 KiB into several.
     xcb_connection_t* xcb = XGetXCBConnection(display_);
     const std::size_t bytes = scratch_.size() * sizeof(std::uint32_t);
     if (bytes + 64 <= std::size_t(xcb_get_maximum_request_length(xcb)) * 4) {
@@ -164,6 +216,64 @@ void Presenter::PutShadow(Box part) {
     image.blue_mask = 0x0000FF;
     XInitImage(&image);
     XPutImage(display_, window_, gc_, &image, 0, 0, r.x, r.y, unsigned(r.width), unsigned(r.height));
+}
+
+// The whole stage as the screen shows it, in memory the server reads directly; false where it cannot
+// (another machine, no extension, no segment), and the images go over the connection instead.
+bool Presenter::Share(int width, int height) {
+    if (shared_ != nullptr) {
+        if (shared_->width == width && shared_->height == height) return true;
+        Unshare();
+    }
+    if (shmRefused_ || XShmQueryExtension(display_) == False) {
+        shmRefused_ = true;
+        return false;
+    }
+    XImage* image = XShmCreateImage(display_, visual_, unsigned(depth_), ZPixmap, nullptr, &shm_, unsigned(width),
+                                    unsigned(height));
+    if (image == nullptr) {
+        shmRefused_ = true;
+        return false;
+    }
+    const auto refuse = [&] {
+        image->data = nullptr;  // not Xlib's to free
+        XDestroyImage(image);
+        shmRefused_ = true;
+        return false;
+    };
+    if (image->bits_per_pixel != 32) return refuse();
+    // Only we and the server (which checks our user against it) may use it.
+    shm_.shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * height, IPC_CREAT | 0600);
+    if (shm_.shmid < 0) return refuse();
+    shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+    if (shm_.shmaddr == reinterpret_cast<char*>(-1)) {
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
+        return refuse();
+    }
+    image->data = shm_.shmaddr;
+    shm_.readOnly = True;
+    XSync(display_, False);
+    g_shmFailed = false;
+    XErrorHandler previous = XSetErrorHandler(OnShmError);
+    XShmAttach(display_, &shm_);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    // Marked for removal now, it goes when both sides let go, however the program ends.
+    shmctl(shm_.shmid, IPC_RMID, nullptr);
+    if (g_shmFailed) {
+        shmdt(shm_.shmaddr);
+        return refuse();
+    }
+    shared_ = image;
+    return true;
+}
+
+void Presenter::Unshare() {
+    XShmDetach(display_, &shm_);
+    shmdt(shm_.shmaddr);
+    shared_->data = nullptr;
+    XDestroyImage(shared_);
+    shared_ = nullptr;
 }
 
 }  // namespace plat::x11

@@ -1,8 +1,10 @@
 // The stage on an X window: the server keeps the screen's pixels and fills the black; we keep only the
-// last stage we sent and send the rectangle of it that changed.
+// last stage we sent, as the program drew it, and send the bands of it that changed, through shared
+// memory where the server offers it.
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 
 #include <cstdint>
 #include <vector>
@@ -38,10 +40,14 @@ private:
     Box ToCover(Box program) const;
     void SendFill(Box cover, std::uint32_t colour);
     void PutShadow(Box part);  // stage coordinates
+    void PutImage(Box r, Box stageOnCover);
+    bool Share(int width, int height);
+    void Unshare();
     Point Current(Point programAt) const;
 
     Display* display_ = nullptr;
     Window window_ = 0;
+    Visual* visual_ = nullptr;
     GC gc_ = nullptr;
     int depth_ = 24;
     std::uint32_t opaque_ = 0;  // alpha bits for a 32-bit window
@@ -49,14 +55,20 @@ private:
     Placement place_;
     int programWidth_ = 0, programHeight_ = 0;
 
-    std::vector<std::uint32_t> shadow_;  // the stage as last sent
+    std::vector<std::uint8_t> shadow_;  // the stage as last sent, as the program's bitmap keeps it
     int shadowWidth_ = 0, shadowHeight_ = 0;
+    int shadowBytes_ = 0;  // a pixel: 1 while the stage is grey, 4 once it has colour
     Point at_;  // where it stands, program coordinates of the current placement
     bool shown_ = false;
 
     std::vector<PendingFill> fills_;
-    std::vector<std::uint32_t> scratch_;
     std::vector<int> columns_;
+    // The stage as the screen shows it, whole: shared with the server when it can, else sent over the
+    // connection a part at a time from `scratch_`.
+    bool shmRefused_ = false;
+    XShmSegmentInfo shm_{};
+    XImage* shared_ = nullptr;
+    std::vector<std::uint32_t> scratch_;
 };
 
 }  // namespace plat::x11

@@ -260,7 +260,7 @@ TEST(Loading, EveryPictureHasASourceContextOfItsCatalogueSize) {
     const auto neck = DecodeRle8(plat::AssetBytes(pic::neck(0)), 104, 380, "neck");
     ASSERT_TRUE(neck.ok);
     const HBITMAP nb = softgdi::SelectedBitmap(form.pictures.source[pic::neck(0)]);
-    EXPECT_TRUE(std::equal(neck.picture.pixels.begin(), neck.picture.pixels.end(), softgdi::Pixels(nb)));
+    EXPECT_EQ(neck.picture.pixels, softgdi::CopyPixels(nb));
 
     // The program keeps all this to its end; a test gives it back.
     for (PicId id = 0; id < kPictureCount; ++id) {

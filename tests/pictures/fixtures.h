@@ -49,7 +49,7 @@ public:
     std::uint32_t stage(int x, int y) const { return softgdi::Pixel(stageBitmap_, x, y); }
     Image stageImage() const {
         Image im{w_, h_, {}};
-        im.px.assign(softgdi::Pixels(stageBitmap_), softgdi::Pixels(stageBitmap_) + std::size_t(w_) * h_);
+        im.px = softgdi::CopyPixels(stageBitmap_);
         return im;
     }
 

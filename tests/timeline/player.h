@@ -104,10 +104,7 @@ public:
         return it == ids.end() ? 0xDEADBEEF : softgdi::Pixel(form.pictures.image[it->second], x, y);
     }
 
-    static std::vector<std::uint32_t> Copy(HBITMAP bm) {
-        const std::uint32_t* p = softgdi::Pixels(bm);
-        return {p, p + std::size_t(softgdi::Width(bm)) * softgdi::Height(bm)};
-    }
+    static std::vector<std::uint32_t> Copy(HBITMAP bm) { return softgdi::CopyPixels(bm); }
 
     stage::BgForm form;
 

@@ -67,8 +67,8 @@ struct Fingerprint final : softgdi::Observer {
 
 std::uint64_t StageHash(HBITMAP stage) {
     Hash h;
-    const std::uint32_t* p = softgdi::Pixels(stage);
-    const std::size_t n = std::size_t(softgdi::Width(stage)) * softgdi::Height(stage);
+    const std::vector<std::uint32_t> p = softgdi::CopyPixels(stage);
+    const std::size_t n = p.size();
     for (std::size_t i = 0; i + 1 < n; i += 2) h.Add(std::uint64_t(p[i]) << 32 | p[i + 1]);
     return h.h;
 }

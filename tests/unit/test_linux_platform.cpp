@@ -191,17 +191,33 @@ TEST(Boxes, SubtractLeavesExactlyThePartsOutside) {
     }
 }
 
-TEST(Boxes, ChangedBoxBoundsEveryDifference) {
-    constexpr int w = 7, h = 5, stride = 9;
-    std::vector<std::uint32_t> before(w * h, 0x10), after(stride * h, 0x10);
-    EXPECT_TRUE(ChangedBox(before.data(), after.data(), stride, w, h).Empty());
-    after[2 * stride + 3] = 0x11;
-    EXPECT_EQ(ChangedBox(before.data(), after.data(), stride, w, h), (Box{3, 2, 1, 1}));
-    after[4 * stride + 0] = 0;
-    after[1 * stride + 6] = 0;
-    EXPECT_EQ(ChangedBox(before.data(), after.data(), stride, w, h), (Box{0, 1, 7, 4}));
-    after[7] = 0;  // past the width: not part of the image
-    EXPECT_EQ(ChangedBox(before.data(), after.data(), stride, w, h), (Box{0, 1, 7, 4}));
+TEST(Boxes, ChangedBandsCoverEveryDifferenceAndNoFarRows) {
+    // A 7x20 image (row length 9, past the width ignored), 1 or 4 bytes a pixel; changes at (x, y).
+    struct Case {
+        const char* what;
+        int pixelBytes;
+        std::vector<std::pair<int, int>> changes;
+        std::vector<Box> bands;
+    };
+    const std::vector<Case> cases = {
+        {"equal", 1, {}, {}},
+        {"past the width", 1, {{7, 3}, {8, 4}}, {}},
+        {"one pixel", 1, {{3, 2}}, {{3, 2, 1, 1}}},
+        {"one pixel, 4 bytes", 4, {{3, 2}}, {{3, 2, 1, 1}}},
+        {"rows within the gap join", 1, {{1, 2}, {5, 6}}, {{1, 2, 5, 5}}},
+        {"rows beyond the gap part", 1, {{1, 2}, {5, 7}}, {{1, 2, 1, 1}, {5, 7, 1, 1}}},
+        {"first and last pixel", 1, {{0, 0}, {6, 19}}, {{0, 0, 1, 1}, {6, 19, 1, 1}}},
+        {"a full row", 4, {{0, 10}, {6, 10}}, {{0, 10, 7, 1}}},
+    };
+    constexpr int w = 7, h = 20, stride = 9, gap = 3;
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> before(std::size_t(w) * h * c.pixelBytes, 0x10);
+        std::vector<std::uint8_t> after(std::size_t(stride) * h * c.pixelBytes, 0x10);
+        for (const auto& [x, y] : c.changes) after[(std::size_t(y) * stride + x) * c.pixelBytes + c.pixelBytes / 2] = 0x11;
+        EXPECT_EQ(ChangedBands(before.data(), after.data(), std::size_t(stride) * c.pixelBytes, w, h, c.pixelBytes, gap),
+                  c.bands)
+            << c.what;
+    }
 }
 
 TEST(InstanceLock, OneFilePerDisplay) {

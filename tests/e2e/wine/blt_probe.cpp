@@ -39,10 +39,7 @@ std::vector<std::uint32_t> Read(HDC dc, HBITMAP b, int w, int h) {  // b selecte
 HBITMAP Make(HDC, int w, int h, const std::vector<std::uint32_t>& px) {
     return softgdi::CreateBitmapFrom(w, h, px.data());
 }
-std::vector<std::uint32_t> Read(HDC, HBITMAP b, int w, int h) {
-    const std::uint32_t* p = softgdi::Pixels(b);
-    return {p, p + std::size_t(w) * h};
-}
+std::vector<std::uint32_t> Read(HDC, HBITMAP b, int, int) { return softgdi::CopyPixels(b); }
 #endif
 
 struct Case {
