@@ -42,11 +42,12 @@ class SaverCase(unittest.TestCase):
     """One X server per test class; any program still running at the end of a test is killed."""
 
     size = (800, 600)
+    server_options = ()
 
     @classmethod
     def setUpClass(cls):
         xsession.check_can_start()
-        cls.x = xsession.Xvfb(*cls.size)
+        cls.x = xsession.Xvfb(*cls.size, *cls.server_options)
 
     @classmethod
     def tearDownClass(cls):
@@ -163,6 +164,11 @@ class StageScreen(SaverCase):
         self.assertTrue(np.asarray(first_right).any(), "the first scene shows something")
         self.assertFalse(self.x.pointer_visible(), "pointer still hidden")
         self.assertTrue(p.running())
+
+
+class StageScreenOverTheConnection(StageScreen):
+    """A server that shares no memory with its clients (a remote one): the images go over the connection."""
+    server_options = ("-extension", "MIT-SHM")
 
 
 class StageInput(SaverCase):

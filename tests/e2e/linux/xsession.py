@@ -113,12 +113,13 @@ _IS_VIEWABLE = 2
 class Xvfb:
     """An X server of its own on a display number it picks itself, gone when the test ends."""
 
-    def __init__(self, width, height):
+    def __init__(self, width, height, *options):
+        """`options`: more of Xvfb's command line."""
         self.width, self.height = width, height
         read_end, write_end = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset", *options],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
         os.close(write_end)
