@@ -3,16 +3,21 @@
 #include "pictures/rle8.h"
 #include "platform/platform.h"
 
+#include <utility>
+#include <vector>
+
 namespace pictures {
 
 void Library::LoadForm(Form form, HDC displayDC) {
+    std::vector<std::uint8_t> indexes;  // one buffer for all: fresh memory costs a fault a page
     for (PicId id = 0; id < kPictureCount; ++id) {
         const PictureInfo& info = kCatalogue[id];
         if (info.form != form) continue;
-        const DecodeResult decoded = DecodeRle8Indexes(plat::AssetBytes(id), info.width, info.height, Name(id));
+        DecodeResult decoded =
+            DecodeRle8Indexes(plat::AssetBytes(id), info.width, info.height, Name(id), std::move(indexes));
+        indexes = std::move(decoded.picture.indexes);
         if (!decoded.ok) continue;
-        image[id] = plat::CreatePictureBitmap(displayDC, info.width, info.height, decoded.picture.indexes.data(),
-                                              SharedPalette());
+        image[id] = plat::CreatePictureBitmap(displayDC, info.width, info.height, indexes.data(), SharedPalette());
         source[id] = CreateCompatibleDC(displayDC);
         blank[id] = SelectObject(source[id], image[id]);
     }

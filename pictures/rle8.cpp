@@ -1,5 +1,7 @@
 #include "pictures/rle8.h"
 
+#include <utility>
+
 namespace pictures {
 
 const std::array<std::uint32_t, kPaletteEntries>& SharedPalette() {
@@ -26,7 +28,8 @@ DecodeResult Fail(const std::string& name, const std::string& fault) {
 
 }  // namespace
 
-DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, int height, const std::string& name) {
+DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, int height, const std::string& name,
+                               std::vector<std::uint8_t> storage) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return Fail(name, "no sensible size to decode to (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     if (file.size() < std::size_t(kPixelDataOffset)) return Fail(name, "truncated header or colour table");
@@ -58,6 +61,7 @@ DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, in
     DecodedPicture& pic = result.picture;
     pic.width = width;
     pic.height = height;
+    pic.indexes = std::move(storage);
     pic.indexes.assign(std::size_t(width) * std::size_t(height), 0);
 
     // Rows come bottom line first, each filled to its last pixel and closed by an end of line; the end of

@@ -42,7 +42,9 @@ struct DecodeResult {
 // holds exactly `width` pixels of indexes 0..17 and ends with an end of line; the end of bitmap follows the
 // last one or replaces it. Deltas, short lines and anything after the end of bitmap are rejected.
 DecodeResult DecodeRle8(std::span<const std::uint8_t> file, int width, int height, const std::string& name);
-// The same checks, leaving `pixels` empty: the program makes its bitmaps from the indexes.
-DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, int height, const std::string& name);
+// The same checks, leaving `pixels` empty: the program makes its bitmaps from the indexes. The indexes go
+// into `storage` (whatever it held), so one buffer can serve picture after picture.
+DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, int height, const std::string& name,
+                               std::vector<std::uint8_t> storage = {});
 
 }  // namespace pictures

@@ -118,6 +118,31 @@ Boxes Subtract(Box a, Box b) {
     return out;
 }
 
+namespace {
+// Where p and q first differ before `end` (or `end`), and one past where they last differ at or after
+// `begin` (or `begin`): eight bytes at a time, then byte by byte.
+std::size_t FirstDifference(const std::uint8_t* p, const std::uint8_t* q, std::size_t end) {
+    std::size_t i = 0;
+    for (std::uint64_t a, b; i + 8 <= end; i += 8) {
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, q + i, 8);
+        if (a != b) break;
+    }
+    while (i < end && p[i] == q[i]) ++i;
+    return i;
+}
+std::size_t LastDifference(const std::uint8_t* p, const std::uint8_t* q, std::size_t begin, std::size_t end) {
+    std::size_t j = end;
+    for (std::uint64_t a, b; j >= begin + 8; j -= 8) {
+        std::memcpy(&a, p + j - 8, 8);
+        std::memcpy(&b, q + j - 8, 8);
+        if (a != b) break;
+    }
+    while (j > begin && p[j - 1] == q[j - 1]) --j;
+    return j;
+}
+}  // namespace
+
 std::vector<Box> ChangedBands(const std::uint8_t* before, const std::uint8_t* after, std::size_t afterStride, int w,
                               int h, int pixelBytes, int gap) {
     const std::size_t rowBytes = std::size_t(w) * pixelBytes;
@@ -137,12 +162,8 @@ std::vector<Box> ChangedBands(const std::uint8_t* before, const std::uint8_t* af
         std::size_t left = rowBytes, right = 0;
         for (int r = y; r <= last; ++r) {
             const std::uint8_t *p = was(r), *q = now(r);
-            std::size_t i = 0;
-            while (i < left && p[i] == q[i]) ++i;
-            left = std::min(left, i);
-            std::size_t j = rowBytes;
-            while (j > right && p[j - 1] == q[j - 1]) --j;
-            right = std::max(right, j);
+            left = std::min(left, FirstDifference(p, q, left));
+            right = std::max(right, LastDifference(p, q, right, rowBytes));
         }
         const int x0 = int(left / pixelBytes), x1 = int((right + pixelBytes - 1) / pixelBytes);
         if (x1 > x0) bands.push_back({x0, y, x1 - x0, last + 1 - y});

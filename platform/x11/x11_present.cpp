@@ -3,6 +3,7 @@
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <xcb/xcb.h>
 
@@ -165,6 +166,7 @@ void Presenter::PutImage(Box r, Box stageOnCover) {
         outStride = std::size_t(r.width);
     }
     // Each screen pixel shows the stage pixel under its top-left corner.
+    const bool unscaled = place_.scale.num == place_.scale.den;
     columns_.resize(std::size_t(r.width));
     for (int i = 0; i < r.width; ++i)
         columns_[i] = int(ToProgram(r.x + i - place_.screen.x, place_.scale)) - at_.x;
@@ -173,7 +175,10 @@ void Presenter::PutImage(Box r, Box stageOnCover) {
         const int row = int(ToProgram(r.y + j - place_.screen.y, place_.scale)) - at_.y;
         const std::uint8_t* in = shadow_.data() + std::size_t(row) * shadowRow;
         std::uint32_t* out = first + std::size_t(j) * outStride;
-        if (shadowBytes_ == 1) {
+        if (shadowBytes_ == 1 && unscaled) {
+            in += columns_[0];  // the columns follow one another
+            for (int i = 0; i < r.width; ++i) out[i] = in[i] * 0x010101u | opaque_;
+        } else if (shadowBytes_ == 1) {
             for (int i = 0; i < r.width; ++i) out[i] = in[columns_[i]] * 0x010101u | opaque_;
         } else {
             for (int i = 0; i < r.width; ++i) {
@@ -251,6 +256,8 @@ bool Presenter::Share(int width, int height) {
         return refuse();
     }
     image->data = shm_.shmaddr;
+    // All its pages at once: one by one, as the first frame touches them, costs far more.
+    madvise(shm_.shmaddr, std::size_t(image->bytes_per_line) * height, MADV_POPULATE_WRITE);
     shm_.readOnly = True;
     XSync(display_, False);
     g_shmFailed = false;
