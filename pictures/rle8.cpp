@@ -1,5 +1,6 @@
 #include "pictures/rle8.h"
 
+#include <cstring>
 #include <utility>
 
 namespace pictures {
@@ -62,7 +63,7 @@ DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, in
     pic.width = width;
     pic.height = height;
     pic.indexes = std::move(storage);
-    pic.indexes.assign(std::size_t(width) * std::size_t(height), 0);
+    pic.indexes.resize(std::size_t(width) * std::size_t(height));  // a picture that decodes sets every pixel
 
     // Rows come bottom line first, each filled to its last pixel and closed by an end of line; the end of
     // bitmap follows the last end of line or takes its place. No delta escapes: every pixel is stored.
@@ -70,10 +71,8 @@ DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, in
     std::size_t at = 0;
     int x = 0, row = 0;  // row counts up from the bottom line
     auto line = [&] { return "line " + std::to_string(row) + " from the bottom"; };
-    auto put = [&](std::uint8_t index) {
-        pic.indexes[std::size_t(height - 1 - row) * std::size_t(width) + std::size_t(x)] = index;
-        ++x;
-    };
+    // Where the next pixel goes; the caller has checked that the run fits on the line.
+    auto next = [&] { return pic.indexes.data() + std::size_t(height - 1 - row) * std::size_t(width) + std::size_t(x); };
     auto notGrey = [&](std::uint8_t index) {
         return Fail(name, "pixel index " + std::to_string(index) + " on " + line() + " is not one of the " +
                               std::to_string(kGreyLevels) + " greys");
@@ -87,7 +86,8 @@ DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, in
             if (row >= height) return Fail(name, "pixels after the last line");
             if (count > width - x) return Fail(name, "run past the end of " + line());
             if (value >= kGreyLevels) return notGrey(value);
-            for (int i = 0; i < count; ++i) put(value);
+            std::memset(next(), value, count);
+            x += count;
         } else if (value == 0) {  // end of line
             if (row >= height) return Fail(name, "more lines than the height of " + std::to_string(height));
             if (x != width)
@@ -110,7 +110,8 @@ DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, in
             if (value > width - x) return Fail(name, "absolute run past the end of " + line());
             for (int i = 0; i < value; ++i)
                 if (data[at + i] >= kGreyLevels) return notGrey(data[at + i]);
-            for (int i = 0; i < value; ++i) put(data[at + i]);
+            std::memcpy(next(), &data[at], value);
+            x += value;
             at += padded;
         }
     }

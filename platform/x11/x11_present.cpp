@@ -16,6 +16,8 @@ namespace {
 // Changed rows this close together go in one band: a request costs more than a few rows.
 constexpr int kBandGap = 8;
 
+bool IsBlack(std::uint32_t colour) { return (colour & 0x00FFFFFFu) == 0; }
+
 bool g_shmFailed = false;
 int OnShmError(Display*, XErrorEvent*) {
     g_shmFailed = true;
@@ -60,6 +62,7 @@ void Presenter::Place(const Placement& placement) {
     place_ = placement;
     if (window_ == 0) return;
     XClearWindow(display_, window_);
+    blackAround_ = true;
     if (shown_) {
         at_ = MoveStage(at_, before.logicalWidth, before.logicalHeight, place_.logicalWidth, place_.logicalHeight);
         PutShadow({0, 0, shadowWidth_, shadowHeight_});
@@ -75,6 +78,19 @@ void Presenter::Fill(softgdi::Rect area, std::uint32_t colour) {
     const int t = far(area.top, programHeight_, place_.logicalHeight);
     const int b = far(area.bottom, programHeight_, place_.logicalHeight);
     fills_.push_back({{l, t, r - l, b - t}, colour});
+}
+
+// Outside the stage the window shows its own black unless another colour was filled there: filling it
+// black again would only cost the server (a whole 4K screen at every change of scene).
+void Presenter::FillAround(Box cover, std::uint32_t colour) {
+    if (IsBlack(colour) && blackAround_) return;
+    if (!IsBlack(colour)) blackAround_ = false;
+    SendFill(cover, colour);
+}
+
+bool Presenter::CoversWindow(Box cover) const {
+    const Box window{0, 0, place_.cover.width, place_.cover.height};
+    return Intersect(cover, window) == window;
 }
 
 void Presenter::SendFill(Box cover, std::uint32_t colour) {
@@ -93,12 +109,16 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
     bool whole = !shown_ || at.x != at_.x || at.y != at_.y || w != shadowWidth_ || h != shadowHeight_ ||
                  bytes != shadowBytes_;
 
+    // The old place still shows the last stage.
+    if (shown_ && (at.x != at_.x || at.y != at_.y || w != shadowWidth_ || h != shadowHeight_)) blackAround_ = false;
     // Fills wait for the stage: each is sent around it, so the stage's place never flashes black.
     const Box stageOnCover = ToCover(stage);
     for (const PendingFill& f : fills_) {
         if (!Intersect(f.box, stage).Empty()) whole = true;
-        const Boxes around = Subtract(ToCover(f.box), stageOnCover);
-        for (int i = 0; i < around.count; ++i) SendFill(around.box[i], f.colour);
+        const Box cover = ToCover(f.box);
+        const Boxes around = Subtract(cover, stageOnCover);
+        for (int i = 0; i < around.count; ++i) FillAround(around.box[i], f.colour);
+        if (IsBlack(f.colour) && CoversWindow(cover)) blackAround_ = true;
     }
     fills_.clear();
 
@@ -125,8 +145,18 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
 
 void Presenter::Finish() {
     for (const PendingFill& f : fills_) {
-        SendFill(ToCover(f.box), f.colour);
-        if (!Intersect(f.box, {at_.x, at_.y, shadowWidth_, shadowHeight_}).Empty()) shown_ = false;
+        const Box stage{at_.x, at_.y, shadowWidth_, shadowHeight_};
+        const Box stageOnCover = ToCover(stage), cover = ToCover(f.box);
+        const Boxes around = Subtract(cover, stageOnCover);
+        for (int i = 0; i < around.count; ++i) FillAround(around.box[i], f.colour);
+        const Box hidden = Intersect(f.box, stage);
+        if (!hidden.Empty()) {
+            if (shown_ || !IsBlack(f.colour) || !blackAround_) SendFill(Intersect(cover, stageOnCover), f.colour);
+            // Part of a stage left showing is no longer the stage we keep, nor black.
+            if (!(hidden == stage)) blackAround_ = false;
+            shown_ = false;
+        }
+        if (IsBlack(f.colour) && CoversWindow(cover)) blackAround_ = true;
     }
     fills_.clear();
 }

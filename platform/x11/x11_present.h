@@ -39,6 +39,8 @@ private:
     };
     Box ToCover(Box program) const;
     void SendFill(Box cover, std::uint32_t colour);
+    void FillAround(Box cover, std::uint32_t colour);
+    bool CoversWindow(Box cover) const;
     void PutShadow(Box part);  // stage coordinates
     void PutImage(Box r, Box stageOnCover);
     bool Share(int width, int height);
@@ -60,6 +62,8 @@ private:
     int shadowBytes_ = 0;  // a pixel: 1 while the stage is grey, 4 once it has colour
     Point at_;  // where it stands, program coordinates of the current placement
     bool shown_ = false;
+    // All of the window but the shown stage is black: its background, no other colour filled since.
+    bool blackAround_ = true;
 
     std::vector<PendingFill> fills_;
     std::vector<int> columns_;
