@@ -4,7 +4,12 @@ each runs full screen on its own Xvfb for a minute at 1024x768 and at 3840x2160.
     YOKAI1=build/yokai1 /usr/bin/python3 bench/x11_cost.py [seconds]
 
 Own CPU and the X server's CPU over the run, wakeups a second (the times the program went to sleep and
-was woken), resident memory at the end and at its peak, and the time from exec to its black window.
+was woken), resident memory at the end and at its peak, the time from exec to its black window, and
+beside it the least that takes: the server showing a bare black window of the screen's size.
+
+Each Xvfb keeps its framebuffer in a file (-fbdir), as a display keeps its memory: with its default
+memory, Xvfb's first paint of any full-screen window costs it page faults for the whole framebuffer
+(about 150 ms at 3840x2160 on a virtual machine), whoever asks for it.
 """
 import os
 import shutil
@@ -39,7 +44,9 @@ def status(pid):
 
 
 def measure(name, command, width, height, results):
-    with xsession.Xvfb(width, height) as x:
+    framebuffer = tempfile.mkdtemp(prefix="yokai-bench-fb-")
+    with xsession.Xvfb(width, height, "-fbdir", framebuffer) as x:
+        floor = x.bare_window_seconds()
         runtime = tempfile.mkdtemp(prefix="yokai-bench-")
         env = dict(x.env, XDG_RUNTIME_DIR=runtime)
         started = time.monotonic()
@@ -60,10 +67,11 @@ def measure(name, command, width, height, results):
         results[(name, width)] = {
             "cpu": cpu_seconds(proc.pid), "server": cpu_seconds(x.proc.pid) - server_before,
             "wakeups": wakeups, "rss": int(s["VmRSS"]) / 1024, "peak": int(s["VmHWM"]) / 1024,
-            "black": black if name != "slidescreen" else None}
+            "black": black if name != "slidescreen" else None, "floor": floor}
         proc.terminate()
         proc.wait(5)
         shutil.rmtree(runtime, ignore_errors=True)
+    shutil.rmtree(framebuffer, ignore_errors=True)
 
 
 def main():
@@ -82,11 +90,11 @@ def main():
             rows.append((name, f"{width}x{height}", results[(name, width)]))
     print(f"\n{SECONDS:.0f} s full screen on Xvfb (CPU in seconds over the run, memory in MiB)")
     print(f"{'program':<12} {'screen':<10} {'own CPU':>8} {'X server':>9} {'wakeups/s':>10} {'RSS':>6} "
-          f"{'peak RSS':>9} {'black after':>12}")
+          f"{'peak RSS':>9} {'black after':>12} {'bare window':>12}")
     for name, screen, r in rows:
         black = f"{r['black'] * 1000:.0f} ms" if r["black"] is not None else "-"
         print(f"{name:<12} {screen:<10} {r['cpu']:>8.2f} {r['server']:>9.2f} {r['wakeups']:>10.1f} "
-              f"{r['rss']:>6.1f} {r['peak']:>9.1f} {black:>12}")
+              f"{r['rss']:>6.1f} {r['peak']:>9.1f} {black:>12} {r['floor'] * 1000:>9.0f} ms")
 
 
 if __name__ == "__main__":

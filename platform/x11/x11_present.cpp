@@ -62,6 +62,7 @@ void Presenter::Place(const Placement& placement) {
     place_ = placement;
     if (window_ == 0) return;
     XClearWindow(display_, window_);
+    sent_ = true;
     blackAround_ = true;
     if (shown_) {
         at_ = MoveStage(at_, before.logicalWidth, before.logicalHeight, place_.logicalWidth, place_.logicalHeight);
@@ -95,6 +96,7 @@ bool Presenter::CoversWindow(Box cover) const {
 
 void Presenter::SendFill(Box cover, std::uint32_t colour) {
     if (cover.Empty()) return;
+    sent_ = true;
     XSetForeground(display_, gc_, colour | opaque_);
     XFillRectangle(display_, window_, gc_, cover.x, cover.y, unsigned(cover.width), unsigned(cover.height));
 }
@@ -183,6 +185,7 @@ void Presenter::PutShadow(Box part) {
 
 // The screen's pixels of `r` (cover coordinates), made from the shadow and sent.
 void Presenter::PutImage(Box r, Box stageOnCover) {
+    sent_ = true;
     const bool shared = Share(stageOnCover.width, stageOnCover.height);
     std::uint32_t* first;
     std::size_t outStride;

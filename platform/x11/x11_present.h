@@ -7,6 +7,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/soft/softgdi.h"
@@ -31,6 +32,8 @@ public:
     void Repaint(Box area);
     // Sends what the last handler left waiting.
     void Finish();
+    // Whether anything went to the server since the last call.
+    bool TakeSent() { return std::exchange(sent_, false); }
 
 private:
     struct PendingFill {
@@ -62,6 +65,7 @@ private:
     int shadowBytes_ = 0;  // a pixel: 1 while the stage is grey, 4 once it has colour
     Point at_;  // where it stands, program coordinates of the current placement
     bool shown_ = false;
+    bool sent_ = false;
     // All of the window but the shown stage is black: its background, no other colour filled since.
     bool blackAround_ = true;
 

@@ -275,6 +275,7 @@ void ShowStageModal(Form& form) {
     // ever caught up in a burst.
     long next = NowMs() + kTickMs;
     const int fd = ConnectionNumber(g_display);
+    unsigned long flushedBefore = 0;  // Xlib's next request number at the last flush
     for (;;) {
         long now = NowMs();
         if (now >= next) {
@@ -284,7 +285,11 @@ void ShowStageModal(Form& form) {
             now = NowMs();
             if (next <= now) next = now + kTickMs;
         }
-        XFlush(g_display);
+        // A tick that changed nothing on the screen sends nothing: no flush, no wakeup of the server.
+        if (g_presenter.TakeSent() || XNextRequest(g_display) != flushedBefore) {
+            XFlush(g_display);
+            flushedBefore = XNextRequest(g_display);
+        }
         bool readable = XEventsQueued(g_display, QueuedAlready) > 0;
         if (!readable) {
             pollfd p{fd, POLLIN, 0};

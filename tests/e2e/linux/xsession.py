@@ -288,6 +288,18 @@ class Xvfb:
         _x11.XFree(image)
         return visible
 
+    def bare_window_seconds(self):
+        """How long the server takes to show a black window over the whole screen and say so: the least any
+        full-screen program waits for its black."""
+        started = time.monotonic()
+        w = _x11.XCreateSimpleWindow(self.dpy, self.root, 0, 0, self.width, self.height, 0, 0, 0)
+        _x11.XMapRaised(self.dpy, w)
+        _x11.XSync(self.dpy, 0)
+        took = time.monotonic() - started
+        _x11.XDestroyWindow(self.dpy, w)
+        _x11.XSync(self.dpy, 0)
+        return took
+
     def cover(self, x, y, width, height, seconds=0.3):
         """Lays a white window over an area for a while and takes it away, as another program's window
         would: what was under it must be painted again by its owner."""
