@@ -7,9 +7,10 @@ Own CPU and the X server's CPU over the run, wakeups a second (the times the pro
 was woken), resident memory at the end and at its peak, the time from exec to its black window, and
 beside it the least that takes: the server showing a bare black window of the screen's size.
 
-Each Xvfb keeps its framebuffer in a file (-fbdir), as a display keeps its memory: with its default
-memory, Xvfb's first paint of any full-screen window costs it page faults for the whole framebuffer
-(about 150 ms at 3840x2160 on a virtual machine), whoever asks for it.
+Each Xvfb keeps its framebuffer in a file in memory (-fbdir on /dev/shm), as a display keeps its memory:
+with its default memory, Xvfb's first paint of any full-screen window costs it page faults for the whole
+framebuffer (about 150 ms at 3840x2160 on a virtual machine), whoever asks for it; on a disk, writing
+the file back costs it more.
 """
 import os
 import shutil
@@ -44,7 +45,7 @@ def status(pid):
 
 
 def measure(name, command, width, height, results):
-    framebuffer = tempfile.mkdtemp(prefix="yokai-bench-fb-")
+    framebuffer = tempfile.mkdtemp(prefix="yokai-bench-fb-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     with xsession.Xvfb(width, height, "-fbdir", framebuffer) as x:
         floor = x.bare_window_seconds()
         runtime = tempfile.mkdtemp(prefix="yokai-bench-")

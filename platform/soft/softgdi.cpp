@@ -59,14 +59,8 @@ void MakeColour(SoftBitmap& bm) {
     std::vector<std::uint8_t>().swap(bm.grey);
 }
 
-// Fills the part of [l, r) x [t, b) that lies on the bitmap.
-void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
-    l = std::max(l, 0LL);
-    t = std::max(t, 0LL);
-    r = std::min(r, static_cast<long long>(bm.width));
-    b = std::min(b, static_cast<long long>(bm.height));
-    if (l >= r || t >= b) return;
-    colour &= 0x00FFFFFFu;
+// Writes `colour` over [l, r) x [t, b), which lies on the bitmap.
+void WriteFill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
     if (bm.IsGrey() && !IsGreyColour(colour)) MakeColour(bm);
     for (long long y = t; y < b; ++y) {
         if (bm.IsGrey()) {
@@ -77,7 +71,30 @@ void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, st
             std::fill(row + l, row + r, colour);
         }
     }
+}
+
+// Writes a whole-bitmap fill that was put off; everything that reads or changes pixels comes here first.
+void Settle(SoftBitmap& bm) {
+    if (!bm.pendingFill) return;
+    const std::uint32_t colour = *bm.pendingFill;
+    bm.pendingFill.reset();
+    WriteFill(bm, 0, 0, bm.width, bm.height, colour);
+}
+
+// Fills the part of [l, r) x [t, b) that lies on the bitmap.
+void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
+    l = std::max(l, 0LL);
+    t = std::max(t, 0LL);
+    r = std::min(r, static_cast<long long>(bm.width));
+    b = std::min(b, static_cast<long long>(bm.height));
+    if (l >= r || t >= b) return;
     AddDirty(bm, {int(l), int(t), int(r), int(b)});
+    if (l == 0 && t == 0 && r == bm.width && b == bm.height) {
+        bm.pendingFill = colour & 0x00FFFFFFu;
+        return;
+    }
+    Settle(bm);
+    WriteFill(bm, l, t, r, b, colour & 0x00FFFFFFu);
 }
 
 // One raster operation along a row; `in` is either kind of pixel, widened to the row's.
@@ -188,7 +205,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         else
             dc->surface->Fill({int(fl), int(ft), int(fr), int(fb)}, colour);
     };
-    // Brush inside, one-pixel pen outline on the edge.
+    // Brush inside, one-pixel pen outline on the edge; in one go where they are one colour.
+    if (dc->brush != nullptr && dc->brush->colour == dc->pen) {
+        fill(l, t, r, b, dc->pen);
+        return TRUE;
+    }
     if (dc->brush != nullptr) fill(l + 1, t + 1, r - 1, b - 1, dc->brush->colour);
     fill(l, t, r, t + 1, dc->pen);
     fill(l, b - 1, r, b, dc->pen);
@@ -222,6 +243,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     if (g_observer != nullptr) g_observer->OnBitBlt(dst, x, y, w, h, src, sx, sy, rop);
     SoftBitmap* d = Drawable(dst);
     SoftBitmap* s = Drawable(src);
+    if (s != nullptr) Settle(*s);
     if (s != nullptr && dst->surface != nullptr && rop == SRCCOPY && w > 0 && h > 0) {
         // Only the source is clipped here; the screen clips the rest.
         const long long l = std::max(0LL, -static_cast<long long>(sx)), t = std::max(0LL, -static_cast<long long>(sy));
@@ -241,6 +263,9 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     const long long y1 = std::min({static_cast<long long>(y) + h, static_cast<long long>(d->height), s->height - shiftY});
     if (x0 >= x1 || y0 >= y1) return TRUE;
 
+    // A copy over the whole target makes a fill still owed to it pointless.
+    if (rop == SRCCOPY && s != d && x0 == 0 && y0 == 0 && x1 == d->width && y1 == d->height) d->pendingFill.reset();
+    Settle(*d);
     // Grey meets grey byte by byte; any other colour on either side turns the target into 32-bit pixels.
     if (!s->IsGrey()) MakeColour(*d);
     // A copy within one bitmap reads the source as it was before the copy, as GDI does.
@@ -313,12 +338,14 @@ int Height(HBITMAP bitmap) { return IsLive(bitmap) ? bitmap->height : 0; }
 
 std::uint32_t Pixel(HBITMAP bitmap, int x, int y) {
     if (!IsLive(bitmap) || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return 0;
+    Settle(*bitmap);
     const std::size_t i = std::size_t(y) * bitmap->width + x;
     return bitmap->IsGrey() ? Expand(bitmap->grey[i]) : bitmap->colour[i];
 }
 
 std::vector<std::uint32_t> CopyPixels(HBITMAP bitmap) {
     if (!IsLive(bitmap)) return {};
+    Settle(*bitmap);
     if (!bitmap->IsGrey()) return bitmap->colour;
     std::vector<std::uint32_t> out(bitmap->grey.size());
     std::transform(bitmap->grey.begin(), bitmap->grey.end(), out.begin(), Expand);
@@ -326,10 +353,14 @@ std::vector<std::uint32_t> CopyPixels(HBITMAP bitmap) {
 }
 
 const std::uint8_t* GreyPixels(HBITMAP bitmap) {
-    return IsLive(bitmap) && bitmap->IsGrey() ? bitmap->grey.data() : nullptr;
+    if (!IsLive(bitmap)) return nullptr;
+    Settle(*bitmap);
+    return bitmap->IsGrey() ? bitmap->grey.data() : nullptr;
 }
 const std::uint32_t* ColourPixels(HBITMAP bitmap) {
-    return IsLive(bitmap) && !bitmap->IsGrey() ? bitmap->colour.data() : nullptr;
+    if (!IsLive(bitmap)) return nullptr;
+    Settle(*bitmap);
+    return bitmap->IsGrey() ? nullptr : bitmap->colour.data();
 }
 
 HBITMAP SelectedBitmap(HDC dc) { return Drawable(dc); }

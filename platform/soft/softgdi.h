@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct SoftBitmap : SoftObject {
     std::vector<std::uint8_t> grey;      // one level a pixel while every pixel is grey
     std::vector<std::uint32_t> colour;   // 0x00RRGGBB a pixel once one is not; `grey` is then empty
     bool IsGrey() const { return colour.empty(); }
+    // The whole bitmap is this colour, not yet written: a frame that is cleared and then covered by its
+    // background need not be written twice.
+    std::optional<std::uint32_t> pendingFill;
     softgdi::Rect dirty;
 };
 
