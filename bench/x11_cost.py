@@ -26,13 +26,16 @@ import xsession  # noqa: E402
 YOKAI1 = os.environ.get("YOKAI1", "build/yokai1")
 SLIDESCREEN = "/usr/libexec/xscreensaver/slidescreen"
 SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 else 60.0
-TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS_PER_SECOND  # utime + stime
+    # The scheduler's count of time on a CPU, in nanoseconds, of every thread: finer than the clock ticks
+    # of /proc/PID/stat.
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total / 1e9
 
 
 def status(pid):
