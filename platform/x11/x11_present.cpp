@@ -18,6 +18,14 @@ constexpr int kBandGap = 8;
 
 bool IsBlack(std::uint32_t colour) { return (colour & 0x00FFFFFFu) == 0; }
 
+Box Bound(Box a, Box b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool g_shmFailed = false;
 int OnShmError(Display*, XErrorEvent*) {
     g_shmFailed = true;
@@ -63,7 +71,7 @@ void Presenter::Place(const Placement& placement) {
     if (window_ == 0) return;
     XClearWindow(display_, window_);
     sent_ = true;
-    blackAround_ = true;
+    stale_ = {};
     if (shown_) {
         at_ = MoveStage(at_, before.logicalWidth, before.logicalHeight, place_.logicalWidth, place_.logicalHeight);
         PutShadow({0, 0, shadowWidth_, shadowHeight_});
@@ -81,17 +89,20 @@ void Presenter::Fill(softgdi::Rect area, std::uint32_t colour) {
     fills_.push_back({{l, t, r - l, b - t}, colour});
 }
 
-// Outside the stage the window shows its own black unless another colour was filled there: filling it
-// black again would only cost the server (a whole 4K screen at every change of scene).
+// Outside the stage the window shows its own black but where `stale_` says: filling the rest black again
+// would only cost the server (a whole 4K screen at every change of scene).
 void Presenter::FillAround(Box cover, std::uint32_t colour) {
-    if (IsBlack(colour) && blackAround_) return;
-    if (!IsBlack(colour)) blackAround_ = false;
-    SendFill(cover, colour);
+    if (!IsBlack(colour)) {
+        SendFill(cover, colour);
+        stale_ = {0, 0, place_.cover.width, place_.cover.height};
+    } else {
+        SendFill(Intersect(cover, stale_), colour);
+    }
 }
 
-bool Presenter::CoversWindow(Box cover) const {
-    const Box window{0, 0, place_.cover.width, place_.cover.height};
-    return Intersect(cover, window) == window;
+// A black fill over all that may not be black leaves only black around the stage.
+void Presenter::Blackened(Box cover, std::uint32_t colour) {
+    if (IsBlack(colour) && Intersect(cover, stale_) == stale_) stale_ = {};
 }
 
 void Presenter::SendFill(Box cover, std::uint32_t colour) {
@@ -112,7 +123,8 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
                  bytes != shadowBytes_;
 
     // The old place still shows the last stage.
-    if (shown_ && (at.x != at_.x || at.y != at_.y || w != shadowWidth_ || h != shadowHeight_)) blackAround_ = false;
+    if (shown_ && (at.x != at_.x || at.y != at_.y || w != shadowWidth_ || h != shadowHeight_))
+        stale_ = Bound(stale_, ToCover({at_.x, at_.y, shadowWidth_, shadowHeight_}));
     // Fills wait for the stage: each is sent around it, so the stage's place never flashes black.
     const Box stageOnCover = ToCover(stage);
     for (const PendingFill& f : fills_) {
@@ -120,7 +132,7 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
         const Box cover = ToCover(f.box);
         const Boxes around = Subtract(cover, stageOnCover);
         for (int i = 0; i < around.count; ++i) FillAround(around.box[i], f.colour);
-        if (IsBlack(f.colour) && CoversWindow(cover)) blackAround_ = true;
+        Blackened(cover, f.colour);  // what it does not reach outside, the stage covers
     }
     fills_.clear();
 
@@ -147,18 +159,15 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
 
 void Presenter::Finish() {
     for (const PendingFill& f : fills_) {
+        // A fill with no stage after it: a stage it touches is shown no more, its pixels like any others.
         const Box stage{at_.x, at_.y, shadowWidth_, shadowHeight_};
-        const Box stageOnCover = ToCover(stage), cover = ToCover(f.box);
-        const Boxes around = Subtract(cover, stageOnCover);
-        for (int i = 0; i < around.count; ++i) FillAround(around.box[i], f.colour);
-        const Box hidden = Intersect(f.box, stage);
-        if (!hidden.Empty()) {
-            if (shown_ || !IsBlack(f.colour) || !blackAround_) SendFill(Intersect(cover, stageOnCover), f.colour);
-            // Part of a stage left showing is no longer the stage we keep, nor black.
-            if (!(hidden == stage)) blackAround_ = false;
+        if (shown_ && !Intersect(f.box, stage).Empty()) {
+            stale_ = Bound(stale_, ToCover(stage));
             shown_ = false;
         }
-        if (IsBlack(f.colour) && CoversWindow(cover)) blackAround_ = true;
+        const Box cover = ToCover(f.box);
+        FillAround(cover, f.colour);
+        Blackened(cover, f.colour);
     }
     fills_.clear();
 }

@@ -43,7 +43,7 @@ private:
     Box ToCover(Box program) const;
     void SendFill(Box cover, std::uint32_t colour);
     void FillAround(Box cover, std::uint32_t colour);
-    bool CoversWindow(Box cover) const;
+    void Blackened(Box cover, std::uint32_t colour);
     void PutShadow(Box part);  // stage coordinates
     void PutImage(Box r, Box stageOnCover);
     bool Share(int width, int height);
@@ -66,8 +66,9 @@ private:
     Point at_;  // where it stands, program coordinates of the current placement
     bool shown_ = false;
     bool sent_ = false;
-    // All of the window but the shown stage is black: its background, no other colour filled since.
-    bool blackAround_ = true;
+    // Outside the shown stage the window is black (its background) but for this box, which may hold
+    // anything: a stage shown there before, another colour filled. Black fills send only their part of it.
+    Box stale_;
 
     std::vector<PendingFill> fills_;
     std::vector<int> columns_;
