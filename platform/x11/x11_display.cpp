@@ -1,5 +1,9 @@
 #include "platform/x11/x11_display.h"
 
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,13 +29,22 @@ void OpenDisplayOrExit() {
 
 Display* Connection() { return g_display; }
 
+// Made through xcb: Xlib's cursor calls first load the Xcursor library to look for a themed shape, a
+// cost at every start for a pointer that shows nothing.
 Cursor InvisibleCursor(Display* display, Drawable on) {
-    const char none = 0;
-    const Pixmap empty = XCreateBitmapFromData(display, on, &none, 1, 1);
-    XColor black{};
-    const Cursor cursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
-    XFreePixmap(display, empty);
-    return cursor;
+    xcb_connection_t* c = XGetXCBConnection(display);
+    const xcb_pixmap_t empty = xcb_generate_id(c);
+    xcb_create_pixmap(c, 1, empty, xcb_drawable_t(on), 1, 1);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const std::uint32_t clear = 0;
+    xcb_create_gc(c, gc, empty, XCB_GC_FOREGROUND, &clear);
+    const xcb_rectangle_t all{0, 0, 1, 1};
+    xcb_poly_fill_rectangle(c, empty, gc, 1, &all);
+    xcb_free_gc(c, gc);
+    const xcb_cursor_t cursor = xcb_generate_id(c);
+    xcb_create_cursor(c, cursor, empty, empty, 0, 0, 0, 0, 0, 0, 0, 0);
+    xcb_free_pixmap(c, empty);
+    return Cursor(cursor);
 }
 
 }  // namespace plat::x11
