@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -55,7 +56,12 @@ void SetTitle(Display* dpy, Window window, std::string_view utf8) {
     char res_name[] = "yokai1";
     char res_class[] = "Yokai1";
     XClassHint hint{res_name, res_class};
-    {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        // ASCII is already a STRING: no locale to load for it.
+        XStoreName(dpy, window, text.c_str());
+        XSetIconName(dpy, window, text.c_str());
+        XSetClassHint(dpy, window, &hint);
+    } else {
         Utf8Scope scope;
         Xutf8SetWMProperties(dpy, window, text.c_str(), text.c_str(), nullptr, 0, nullptr, nullptr, &hint);
     }
