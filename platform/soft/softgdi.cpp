@@ -59,8 +59,9 @@ void MakeColour(SoftBitmap& bm) {
     std::vector<std::uint8_t>().swap(bm.grey);
 }
 
-// Writes `colour` over [l, r) x [t, b), which lies on the bitmap.
+// Writes `colour` over [l, r) x [t, b), which lies on the bitmap (or is empty).
 void WriteFill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
+    if (l >= r || t >= b) return;
     if (bm.IsGrey() && !IsGreyColour(colour)) MakeColour(bm);
     for (long long y = t; y < b; ++y) {
         if (bm.IsGrey()) {
@@ -263,8 +264,15 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     const long long y1 = std::min({static_cast<long long>(y) + h, static_cast<long long>(d->height), s->height - shiftY});
     if (x0 >= x1 || y0 >= y1) return TRUE;
 
-    // A copy over the whole target makes a fill still owed to it pointless.
-    if (rop == SRCCOPY && s != d && x0 == 0 && y0 == 0 && x1 == d->width && y1 == d->height) d->pendingFill.reset();
+    // A fill still owed to the target is written only where this copy does not cover it.
+    if (rop == SRCCOPY && s != d && d->pendingFill) {
+        const std::uint32_t colour = *d->pendingFill;
+        d->pendingFill.reset();
+        WriteFill(*d, 0, 0, d->width, y0, colour);
+        WriteFill(*d, 0, y1, d->width, d->height, colour);
+        WriteFill(*d, 0, y0, x0, y1, colour);
+        WriteFill(*d, x1, y0, d->width, y1, colour);
+    }
     Settle(*d);
     // Grey meets grey byte by byte; any other colour on either side turns the target into 32-bit pixels.
     if (!s->IsGrey()) MakeColour(*d);
