@@ -1,5 +1,5 @@
 """What the Linux saver costs on a desktop, beside the xscreensaver hack slidescreen when it is installed:
-each runs full screen on its own Xvfb for a minute at 1024x768 and at 3840x2160.
+each runs full screen on its own Xvfb for a minute at 1024x768 and at 3840x2160, one after the other.
 
     YOKAI1=build/yokai1 /usr/bin/python3 bench/x11_cost.py [seconds]
 
@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e", "linux"))
@@ -85,11 +84,9 @@ def main():
         runs = [("yokai1", [YOKAI1, "/s"])]
         if os.access(SLIDESCREEN, os.X_OK):
             runs.append(("slidescreen", [SLIDESCREEN, "-root"]))
-        threads = [threading.Thread(target=measure, args=(name, cmd, width, height, results)) for name, cmd in runs]
-        for t in threads:
-            t.start()
-        for t in threads:
-            t.join()
+        # One after the other: side by side on a small machine, each would pay for the other's wakeups.
+        for name, cmd in runs:
+            measure(name, cmd, width, height, results)
         for name, _ in runs:
             rows.append((name, f"{width}x{height}", results[(name, width)]))
     print(f"\n{SECONDS:.0f} s full screen on Xvfb (CPU in seconds over the run, memory in MiB)")
