@@ -1,13 +1,13 @@
 #include "platform/x11/x11_present.h"
 
 #include <X11/Xlib-xcb.h>
-#include <X11/Xutil.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
-#include <xcb/xcb.h>
+#include <xcb/shm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat::x11 {
@@ -25,30 +25,21 @@ Box Bound(Box a, Box b) {
     const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
     return {x0, y0, x1 - x0, y1 - y0};
 }
-
-bool g_shmFailed = false;
-int OnShmError(Display*, XErrorEvent*) {
-    g_shmFailed = true;
-    return 0;
-}
 }  // namespace
 
 void Presenter::Attach(Display* display, Window window, int depth) {
-    display_ = display;
-    window_ = window;
+    xcb_ = XGetXCBConnection(display);
+    window_ = xcb_window_t(window);
     depth_ = depth;
-    XWindowAttributes a{};
-    XGetWindowAttributes(display, window, &a);
-    visual_ = a.visual;
     opaque_ = depth == 32 ? 0xFF000000u : 0u;
     // Pixels go out as the server keeps them.
     const std::uint32_t probe = 1;
     unsigned char first = 0;
     std::memcpy(&first, &probe, 1);
     swap_ = (first == 1) != (ImageByteOrder(display) == LSBFirst);
-    XGCValues values{};
-    values.graphics_exposures = False;
-    gc_ = XCreateGC(display, window, GCGraphicsExposures, &values);
+    gc_ = xcb_generate_id(xcb_);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(xcb_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
 Box Presenter::ToCover(Box p) const {
@@ -69,7 +60,7 @@ void Presenter::Place(const Placement& placement) {
     const Placement before = place_;
     place_ = placement;
     if (window_ == 0) return;
-    XClearWindow(display_, window_);
+    xcb_clear_area(xcb_, 0, window_, 0, 0, 0, 0);
     sent_ = true;
     stale_ = {};
     if (shown_) {
@@ -106,10 +97,14 @@ void Presenter::Blackened(Box cover, std::uint32_t colour) {
 }
 
 void Presenter::SendFill(Box cover, std::uint32_t colour) {
+    cover = Intersect(cover, {0, 0, place_.cover.width, place_.cover.height});
     if (cover.Empty()) return;
     sent_ = true;
-    XSetForeground(display_, gc_, colour | opaque_);
-    XFillRectangle(display_, window_, gc_, cover.x, cover.y, unsigned(cover.width), unsigned(cover.height));
+    const std::uint32_t pixel = colour | opaque_;
+    xcb_change_gc(xcb_, gc_, XCB_GC_FOREGROUND, &pixel);
+    const xcb_rectangle_t r{std::int16_t(cover.x), std::int16_t(cover.y), std::uint16_t(cover.width),
+                            std::uint16_t(cover.height)};
+    xcb_poly_fill_rectangle(xcb_, window_, gc_, 1, &r);
 }
 
 void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
@@ -199,9 +194,8 @@ void Presenter::PutImage(Box r, Box stageOnCover) {
     std::uint32_t* first;
     std::size_t outStride;
     if (shared) {
-        outStride = std::size_t(shared_->bytes_per_line) / 4;
-        first = reinterpret_cast<std::uint32_t*>(shared_->data) + std::size_t(r.y - stageOnCover.y) * outStride +
-                (r.x - stageOnCover.x);
+        outStride = std::size_t(sharedWidth_);
+        first = shared_ + std::size_t(r.y - stageOnCover.y) * outStride + (r.x - stageOnCover.x);
     } else {
         scratch_.resize(std::size_t(r.width) * r.height);
         first = scratch_.data();
@@ -233,95 +227,71 @@ void Presenter::PutImage(Box r, Box stageOnCover) {
     }
     if (shared) {
         // No completion event: the next write to this part comes a beat later, long after the server read it.
-        XShmPutImage(display_, window_, gc_, shared_, r.x - stageOnCover.x, r.y - stageOnCover.y, r.x, r.y,
-                     unsigned(r.width), unsigned(r.height), False);
+        xcb_shm_put_image(xcb_, window_, gc_, std::uint16_t(sharedWidth_), std::uint16_t(sharedHeight_),
+                          std::uint16_t(r.x - stageOnCover.x), std::uint16_t(r.y - stageOnCover.y),
+                          std::uint16_t(r.width), std::uint16_t(r.height), std::int16_t(r.x), std::int16_t(r.y),
+                          std::uint8_t(depth_), XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
         return;
     }
-    // One request a band where it fits: Xlib would cut an image of more than 256 KiB into several.
-    xcb_connection_t* xcb = XGetXCBConnection(display_);
-    const std::size_t bytes = scratch_.size() * sizeof(std::uint32_t);
-    if (bytes + 64 <= std::size_t(xcb_get_maximum_request_length(xcb)) * 4) {
-        xcb_put_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, XGContextFromGC(gc_), std::uint16_t(r.width),
-                      std::uint16_t(r.height), std::int16_t(r.x), std::int16_t(r.y), 0, std::uint8_t(depth_),
-                      std::uint32_t(bytes), reinterpret_cast<const std::uint8_t*>(scratch_.data()));
-        return;
+    // As many rows a request as the server takes.
+    const std::size_t rowBytes = std::size_t(r.width) * 4;
+    const std::size_t most = std::size_t(xcb_get_maximum_request_length(xcb_)) * 4 - 64;
+    const int rows = int(std::max<std::size_t>(1, most / rowBytes));
+    for (int y = 0; y < r.height; y += rows) {
+        const int n = std::min(rows, r.height - y);
+        xcb_put_image(xcb_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, std::uint16_t(r.width), std::uint16_t(n),
+                      std::int16_t(r.x), std::int16_t(r.y + y), 0, std::uint8_t(depth_), std::uint32_t(rowBytes * n),
+                      reinterpret_cast<const std::uint8_t*>(scratch_.data() + std::size_t(y) * r.width));
     }
-    XImage image{};
-    image.width = r.width;
-    image.height = r.height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(scratch_.data());
-    image.byte_order = ImageByteOrder(display_);
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = LSBFirst;
-    image.bitmap_pad = 32;
-    image.depth = depth_;
-    image.bytes_per_line = r.width * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xFF0000;
-    image.green_mask = 0x00FF00;
-    image.blue_mask = 0x0000FF;
-    XInitImage(&image);
-    XPutImage(display_, window_, gc_, &image, 0, 0, r.x, r.y, unsigned(r.width), unsigned(r.height));
 }
 
 // The whole stage as the screen shows it, in memory the server reads directly; false where it cannot
 // (another machine, no extension, no segment), and the images go over the connection instead.
 bool Presenter::Share(int width, int height) {
     if (shared_ != nullptr) {
-        if (shared_->width == width && shared_->height == height) return true;
+        if (sharedWidth_ == width && sharedHeight_ == height) return true;
         Unshare();
     }
-    if (shmRefused_ || XShmQueryExtension(display_) == False) {
+    if (shmRefused_) return false;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(xcb_, &xcb_shm_id);
+    if (extension == nullptr || extension->present == 0) {
         shmRefused_ = true;
         return false;
     }
-    XImage* image = XShmCreateImage(display_, visual_, unsigned(depth_), ZPixmap, nullptr, &shm_, unsigned(width),
-                                    unsigned(height));
-    if (image == nullptr) {
-        shmRefused_ = true;
-        return false;
-    }
-    const auto refuse = [&] {
-        image->data = nullptr;  // not Xlib's to free
-        XDestroyImage(image);
-        shmRefused_ = true;
-        return false;
-    };
-    if (image->bits_per_pixel != 32) return refuse();
+    const std::size_t bytes = std::size_t(width) * height * 4;
     // Only we and the server (which checks our user against it) may use it.
-    shm_.shmid = shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * height, IPC_CREAT | 0600);
-    if (shm_.shmid < 0) return refuse();
-    shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
-    if (shm_.shmaddr == reinterpret_cast<char*>(-1)) {
-        shmctl(shm_.shmid, IPC_RMID, nullptr);
-        return refuse();
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) {
+        shmRefused_ = true;
+        return false;
     }
-    image->data = shm_.shmaddr;
+    void* memory = shmat(id, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        shmRefused_ = true;
+        return false;
+    }
     // All its pages at once: one by one, as the first frame touches them, costs far more.
-    madvise(shm_.shmaddr, std::size_t(image->bytes_per_line) * height, MADV_POPULATE_WRITE);
-    shm_.readOnly = True;
-    XSync(display_, False);
-    g_shmFailed = false;
-    XErrorHandler previous = XSetErrorHandler(OnShmError);
-    XShmAttach(display_, &shm_);
-    XSync(display_, False);
-    XSetErrorHandler(previous);
+    madvise(memory, bytes, MADV_POPULATE_WRITE);
+    segment_ = xcb_generate_id(xcb_);
+    xcb_generic_error_t* error = xcb_request_check(xcb_, xcb_shm_attach_checked(xcb_, segment_, std::uint32_t(id), 1));
     // Marked for removal now, it goes when both sides let go, however the program ends.
-    shmctl(shm_.shmid, IPC_RMID, nullptr);
-    if (g_shmFailed) {
-        shmdt(shm_.shmaddr);
-        return refuse();
+    shmctl(id, IPC_RMID, nullptr);
+    if (error != nullptr) {  // another machine's server, or one that may not see our memory
+        std::free(error);
+        shmdt(memory);
+        shmRefused_ = true;
+        return false;
     }
-    shared_ = image;
+    shared_ = static_cast<std::uint32_t*>(memory);
+    sharedWidth_ = width;
+    sharedHeight_ = height;
     return true;
 }
 
 void Presenter::Unshare() {
-    XShmDetach(display_, &shm_);
-    shmdt(shm_.shmaddr);
-    shared_->data = nullptr;
-    XDestroyImage(shared_);
+    xcb_shm_detach(xcb_, segment_);
+    shmdt(shared_);
     shared_ = nullptr;
 }
 

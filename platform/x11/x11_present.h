@@ -1,10 +1,11 @@
 // The stage on an X window: the server keeps the screen's pixels and fills the black; we keep only the
 // last stage we sent, as the program drew it, and send the bands of it that changed, through shared
-// memory where the server offers it.
+// memory where the server offers it. Its requests go through xcb, so a tick's drawing leaves in one write
+// without Xlib's reading after each flush.
 #pragma once
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <utility>
@@ -17,7 +18,7 @@ namespace plat::x11 {
 
 class Presenter final : public softgdi::Surface {
 public:
-    // The window to draw on, with its visual (32 bits a pixel, 8 bits a colour) and depth.
+    // The window to draw on, with its depth (its visual has 32 bits a pixel, 8 bits a colour).
     void Attach(Display* display, Window window, int depth);
     // The window's geometry; a change clears it and puts the last stage at its new place.
     void Place(const Placement& placement);
@@ -32,7 +33,7 @@ public:
     void Repaint(Box area);
     // Sends what the last handler left waiting.
     void Finish();
-    // Whether anything went to the server since the last call.
+    // Whether anything was sent since the last call (waiting in xcb's buffer until flushed).
     bool TakeSent() { return std::exchange(sent_, false); }
 
 private:
@@ -50,10 +51,9 @@ private:
     void Unshare();
     Point Current(Point programAt) const;
 
-    Display* display_ = nullptr;
-    Window window_ = 0;
-    Visual* visual_ = nullptr;
-    GC gc_ = nullptr;
+    xcb_connection_t* xcb_ = nullptr;
+    xcb_window_t window_ = 0;
+    xcb_gcontext_t gc_ = 0;
     int depth_ = 24;
     std::uint32_t opaque_ = 0;  // alpha bits for a 32-bit window
     bool swap_ = false;         // the server keeps its pixels in the other byte order
@@ -75,8 +75,9 @@ private:
     // The stage as the screen shows it, whole: shared with the server when it can, else sent over the
     // connection a part at a time from `scratch_`.
     bool shmRefused_ = false;
-    XShmSegmentInfo shm_{};
-    XImage* shared_ = nullptr;
+    std::uint32_t segment_ = 0;          // the server's name for it
+    std::uint32_t* shared_ = nullptr;    // its pixels, sharedWidth_ a row
+    int sharedWidth_ = 0, sharedHeight_ = 0;
     std::vector<std::uint32_t> scratch_;
 };
 

@@ -2,6 +2,7 @@
 // primary one, or a window handed to us (xscreensaver's, or a preview pane). The 150 ms beat and the X
 // connection share one poll, so an idle tick costs one wakeup.
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
@@ -285,11 +286,15 @@ void ShowStageModal(Form& form) {
             now = NowMs();
             if (next <= now) next = now + kTickMs;
         }
-        // A tick that changed nothing on the screen sends nothing: no flush, no wakeup of the server.
-        if (g_presenter.TakeSent() || XNextRequest(g_display) != flushedBefore) {
+        // The stage's drawing waits in xcb's buffer: one write sends it. Xlib is flushed only when it has
+        // requests of its own (its flush also reads whatever the server sent). A tick that changed nothing
+        // on the screen sends nothing and does not wake the server.
+        const bool drew = g_presenter.TakeSent();
+        if (XNextRequest(g_display) != flushedBefore) {
             XFlush(g_display);
             flushedBefore = XNextRequest(g_display);
         }
+        if (drew) xcb_flush(XGetXCBConnection(g_display));
         bool readable = XEventsQueued(g_display, QueuedAlready) > 0;
         if (!readable) {
             pollfd p{fd, POLLIN, 0};
