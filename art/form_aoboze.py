@@ -433,13 +433,13 @@ def build():
     rng = np.random.default_rng(11)
     art = {}
     g, a = body(rng)
-    art["aoboze.body(0)"] = {"values": ink.matte(g, 110), "cov": a}
+    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110), "cov": a}
     for k in (0, 2):
         g, a = face(k, rng)
-        art["aoboze.face(%d)" % k] = {"values": ink.matte(g, 111 + k), "cov": a}
+        art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k), "cov": a}
     for k in (0, 2, 4):
         g, a = hat(k)
-        art["aoboze.hat(%d)" % k] = {"values": ink.matte(g, 115 + k), "cov": a}
+        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k), "cov": a}
     art["aoboze.back"] = {"values": background(rng)}
     art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=rng)}
     return art

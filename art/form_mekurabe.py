@@ -49,7 +49,7 @@ def eyeball_spots():
 SKULL = [(9, 34.5), (4.2, 28), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
          (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
          (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
-         (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 35.2),
+         (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
          (32.6, 38.6), (29.6, 38.2), (21, 37.2), (14, 36.4)]
 SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
 
@@ -79,7 +79,7 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
                        (a + 0.5, (y0 + y1) / 2)], t)
 
 
-def skull_features(ctx, rng):
+def skull_features(ctx, rng, light=LIGHT):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
     # the temple's hollow behind the socket, a flat wash bounded by the
     # temple line arching back from the brow, so the vault's side turns
@@ -102,7 +102,13 @@ def skull_features(ctx, rng):
     # the socket: shadowed bone round it, then the black hollow, a lit lower rim
     cx, cy, rx, ry = SOCKET
     ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.4, ry + 1.4, p=2.4), 100, 0.9)
-    ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.4), 0)
+    sock = superellipse(cx, cy, rx, ry, p=2.4)
+    # a hollow, not a hole: its inner wall turned from the light catches a
+    # little of it, and a heavy rim of ink presses hardest under the brow
+    ink.blob_clipped(ctx, sock, 92)
+    ink.blob(ctx, [(x + light[0] * 2.4, y + light[1] * 2.4) for x, y in sock], 0)
+    ctx.restore()
+    ink.contour(ctx, sock, 2.2, 0, (-light[0], -light[1]), dark_gain=1.0)
     # both cheekbones: the near one lit, its arch a thin curved bar running
     # back to the ear over the hollow; the far one on the turned-away side
     ink.blob(ctx, [(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)], 246)
@@ -197,7 +203,7 @@ def skull_pose(k, rng):
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng)
+    skull_features(ctx, rng, light)
     ctx.restore()
     ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
     g, a = ink.read(surf)
@@ -206,7 +212,7 @@ def skull_pose(k, rng):
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.matte(g, 70 + k), a   # the same paper tooth as the heap behind
+    return ink.finish(g, a, 70 + k), a
 
 
 def almond(x, y, rx, ry, n=24):

@@ -24,15 +24,15 @@ J0 = round(np.mean([10 + C[370], 27 + C[46]]))
 J2 = round(np.mean([95 + C[345], 85 + C[298], 40 + C[154], 110 + C[67]]))
 J4 = round(np.mean([39 + C[261], 10 + C[230], 10 + C[193], 61 + C[116], 107 + C[46]]))
 J12 = (10 + C[0], 10)
-NECK_W = 7.0
+NECK_W = 8.4
 FACE_WIDEN = 1.12
 LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
 def neck_width(r):
-    """Thin under the chin, flaring strongly into the shoulders."""
+    """Narrowest under the chin, thickening down its length, flaring into the shoulders."""
     t = np.clip(r, 0, NECK_H) / NECK_H
-    return 6.2 + 0.6 * t + 17.0 * np.clip((np.asarray(r, dtype=float) - 250) / 130, 0, 1) ** 1.8
+    return 7.8 + 3.2 * t + 15.0 * np.clip((np.asarray(r, dtype=float) - 250) / 130, 0, 1) ** 1.8
 
 
 def flesh(ctx, c, wv):
@@ -61,10 +61,10 @@ def draw_neck(ctx):
     c = neck_line(-6, NECK_H + 6)
     flesh(ctx, c, neck_width(c[:, 1]))
     # faint folds of skin where the neck bends hardest
-    for r in (112, 255, 338):
+    for r in (110, 116, 250, 258, 336):
         x, w = C[r], neck_width(r)
-        ink.stroke(ctx, [(x - w * 0.4, r - 0.8), (x, r + 0.6), (x + w * 0.4, r - 0.6)], 0.8, 110, 0.75,
-                   lift=(0.4, 0.4))
+        ink.stroke(ctx, [(x - w * 0.45, r - 1.0), (x, r + 0.8), (x + w * 0.45, r - 0.6)], 1.1, 70, 0.9,
+                   lift=(0.3, 0.4))
 
 
 def neck():
@@ -344,13 +344,13 @@ def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    art["rokuroku.neck(0)"] = {"values": ink.matte(g, 210) * (a > 0), "cov": a}
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a = head(k, seed)
-        art["rokuroku.head(%d)" % k] = {"values": ink.matte(g, seed), "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, seed), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
         g, a = head(src, 100 + src, shade=0.5)
-        art["rokuroku.head(%d)" % k] = {"values": ink.matte(g, 100 + src), "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, 100 + src), "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
     return art

@@ -529,3 +529,73 @@ def crescent(cov, light, d, soft=1.0):
     xs, xd = (slice(0, w - dx), slice(dx, w)) if dx >= 0 else (slice(-dx, w), slice(0, w + dx))
     moved[yd, xd] = cov[ys, xs]
     return np.clip(blur(cov * (1 - moved), soft), 0, 1) * cov
+
+
+# ---------------------------------------------------------------- the finishing pass
+
+WASH_TONES = (17, 64, 112, 170, 218, 240, 255)   # ink, dark, mid and pale washes, bone, paper, glint
+
+
+def _upsample(a, ss):
+    img = Image.fromarray(np.asarray(a, dtype=np.float32), "F")
+    return np.asarray(img.resize((a.shape[1] * ss, a.shape[0] * ss), Image.BILINEAR), dtype=np.float64)
+
+
+def inward(inside, limit):
+    """Distance of each inside pixel from the outside, up to limit: erosion by
+    a cross and a square in turn, which grows nearly round."""
+    d = np.full(inside.shape, float(limit))
+    cur = inside.copy()
+    for k in range(int(limit)):
+        p = np.pad(cur, 1, constant_values=False)
+        nxt = p[1:-1, 1:-1] & p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:]
+        if k % 2:
+            nxt &= p[:-2, :-2] & p[:-2, 2:] & p[2:, :-2] & p[2:, 2:]
+        d[cur & ~nxt] = k + 0.5
+        cur = nxt
+    d[~inside] = 0.0
+    return d
+
+
+def _posterise(v, rng, tones):
+    """Smooth ramps snapped to flat washes whose edges wander a little; flat
+    fills and sharp edges (the brush's own lines) are left as they were."""
+    lv = np.asarray(tones, dtype=np.float64)
+    wob = v + 3.0 * smooth_noise(v.shape, rng, 2.0)
+    snap = lv[np.abs(wob[..., None] - lv).argmin(axis=-1)]
+    gy, gx = np.gradient(v)
+    gm = np.hypot(gx, gy)
+    ramp = np.clip((blur(gm, 1.0) - 1.0) / 3.0, 0, 1) * (1 - np.clip((gm - 22.0) / 30.0, 0, 1))
+    return snap * ramp + v * (1 - ramp)
+
+
+def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS):
+    """Every figure's last pass: washes laid flat, then one ink outline round
+    the silhouette, a hair on the lit side, pressed to 2-3 px on the shadow
+    side and at the corners, swelling and thinning along its run and broken
+    where the brush went dry.  The outline lies inside the coverage, so the
+    figure's mask does not change."""
+    rng = np.random.default_rng(seed)
+    v = _posterise(np.asarray(g, dtype=np.float64), rng, tones)
+    if weight <= 0:
+        return v
+    A = _upsample(a, ss)
+    inside = A >= 0.5
+    lim = 4.0 * weight * ss + 2
+    d = inward(inside, lim)
+    # the outline's side: normals from the softened silhouette
+    B = blur(inside.astype(np.float64), 1.5 * ss)
+    gy, gx = np.gradient(B)
+    ln = np.maximum(np.hypot(gx, gy), 1e-9)
+    shade = np.clip((gx * light[0] + gy * light[1]) / ln, 0, 1)   # facing away from the light
+    # corners: where little of the neighbourhood is figure, the brush turns and presses
+    corner = np.clip((0.5 - blur(inside.astype(np.float64), 2.5 * ss)) * 3, 0, 1)
+    swell = smooth_noise(A.shape, rng, 3.0 * ss)
+    dry = smooth_noise(A.shape, rng, 2.0 * ss)
+    wv = weight * (0.75 + 1.7 * shade + 0.8 * corner) * (1 + 0.35 * swell)
+    wv = np.where((dry > 1.0) & (shade < 0.35), wv * 0.15, wv)   # dry breaks on the lit side
+    band = inside & (d < wv * ss)
+    tone = 44 - 30 * shade
+    V = _upsample(v, ss)
+    V = np.where(band, tone, V)
+    return reduce(V * A, ss) / np.maximum(a, 1e-9) * (a > 0)
