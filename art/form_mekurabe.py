@@ -215,20 +215,27 @@ def skull_pose(k, rng):
     return ink.finish(g, a, 70 + k), a
 
 
-def almond(x, y, rx, ry, n=24):
+def almond(x, y, rx, ry, n=24, tilt=0.0):
     """An eye's opening: pointed at the corners, fuller on the upper lid."""
     t = np.linspace(0, 2 * math.pi, n, endpoint=False)
-    return [(x + rx * math.cos(a), y + ry * math.sin(a) * (1.15 if math.sin(a) < 0 else 0.85)
-             * abs(math.sin(a)) ** 0.25) for a in t]
+    c, s = math.cos(tilt), math.sin(tilt)
+    out = []
+    for a in t:
+        px = rx * math.cos(a)
+        py = ry * math.sin(a) * (1.15 if math.sin(a) < 0 else 0.85) * abs(math.sin(a)) ** 0.25
+        out.append((x + px * c - py * s, y + px * s + py * c))
+    return out
 
 
-def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0):
-    """A living eye: the white shaded under the lid, a dark iris turned where
-    it looks, black pupil and a glint.  With rim it is an eye seen in the black
-    of a skull's socket: an almond opening inside a dark round hollow."""
+def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0, rng=None, opening=0.72, tilt=0.0):
+    """A living eye: the wet white under a heavy, uneven lid of ink, a dark
+    iris turned where it looks, black pupil and a glint.  With rim it is an
+    eye seen in the black of a skull's socket: an almond opening, as wide and
+    as tilted as opening and tilt say, inside a dark round hollow."""
+    rng = rng if rng is not None else np.random.default_rng(int(x * 37 + y * 11))
     if rim:
         ink.ellipse(ctx, x, y, r + rim, r + rim, 0)
-        shape = almond(x, y, r * 1.02, r * 0.72)
+        shape = almond(x, y, r * 1.02, r * opening, tilt=tilt)
         ink.blob(ctx, shape, sclera)
         ctx.save()
         ink.path(ctx, ink.spline(shape, closed=True))
@@ -238,33 +245,45 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0):
         ctx.save()
         ctx.arc(x, y, r, 0, 2 * math.pi)
     ctx.clip()  # the shading stays on the white, so the mask is its circle
-    # wet, bloodshot white: veins creeping in from the edge, grey corners
-    veins = np.random.default_rng(int(x * 37 + y * 11))
-    for _ in range(5):
-        a = veins.uniform(0, 2 * math.pi)
-        wig = veins.uniform(-0.4, 0.4)
+    # wet, bloodshot white: veins creeping in from the corners, grey corners
+    for _ in range(6):
+        a = rng.choice([0.0, math.pi]) + rng.uniform(-0.6, 0.6)
+        wig = rng.uniform(-0.4, 0.4)
         ink.stroke(ctx, [(x + r * math.cos(a), y + r * math.sin(a)),
-                         (x + r * 0.7 * math.cos(a + wig), y + r * 0.7 * math.sin(a + wig)),
-                         (x + r * 0.45 * math.cos(a - wig), y + r * 0.45 * math.sin(a - wig))],
-                   r * 0.07, 110, 0.8, lift=(0.05, 0.6), smooth=False)
+                         (x + r * 0.72 * math.cos(a + wig), y + r * 0.72 * math.sin(a + wig)),
+                         (x + r * 0.5 * math.cos(a - wig), y + r * 0.5 * math.sin(a - wig))],
+                   r * 0.08, 96, 0.85, lift=(0.05, 0.6), smooth=False)
     for side in (-1, 1):
         ink.ellipse(ctx, x + side * r * 0.95, y + r * 0.1, r * 0.35, r * 0.55, 150, 0.7)
     ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
-    ri = r * (0.5 if rim else 0.46)
+    ri = r * (0.5 if rim else 0.48)
     ink.ellipse(ctx, ix, iy, ri, ri, iris)
     for k in range(10):   # the iris's fibres
         a = k * math.pi / 5 + 0.3
         ink.line(ctx, [(ix + ri * 0.5 * math.cos(a), iy + ri * 0.5 * math.sin(a)),
                        (ix + ri * 0.95 * math.cos(a), iy + ri * 0.95 * math.sin(a))], ri * 0.1, iris + 60, 0.8)
-    # the upper lid's shadow falls across the top of the ball
-    ink.ellipse(ctx, x, y - r * 1.0, r * 1.35, r * 0.52, 25, 0.95)
+    ink.ellipse(ctx, ix, iy, ri, ri, 5, 1.0, stroke=ri * 0.22)
     ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
-    ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.3, 255)
+    # the upper lid: one pressed stroke of ink whose lower edge wanders, its
+    # shadow lying on the top of the ball
+    lid = rng.uniform(0.0, 0.3) if rim else 0.28   # the great skull stares wide
+    edge = [(x - r * 1.1, y + r * 0.1), (x - r * 0.5, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
+            (x + r * 0.1, y - r * (0.4 + lid)), (x + r * 0.6, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
+            (x + r * 1.1, y)]
+    ink.blob(ctx, edge + [(x + r * 1.2, y - r * 1.3), (x - r * 1.2, y - r * 1.3)], 110, 0.9)
+    ink.stroke(ctx, edge, r * 0.42, 8, lift=(0.25, 0.35), swell=0.4, rng=rng)
+    # the wet glint, and the lower lid's thin line
+    ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.26, 255)
+    ink.stroke(ctx, [(x - r * 0.95, y + r * 0.35), (x, y + r * 0.95), (x + r * 0.95, y + r * 0.3)],
+               r * 0.14, 70, 0.9, lift=(0.4, 0.3))
     ctx.restore()
     if rim:
-        ink.stroke(ctx, almond(x, y, r * 1.02, r * 0.72)[12:] + [(x + r * 1.02, y)], 0.9, 5, lift=(0.2, 0.2))
+        ink.stroke(ctx, almond(x, y, r * 1.02, r * opening, tilt=tilt)[12:] + [(x + r * 1.02, y)], 0.9, 5,
+                   lift=(0.2, 0.2))
     else:
-        ink.ellipse(ctx, x, y, r - 0.35, r - 0.35, 10, 1.0, stroke=0.8)
+        ink.contour(ctx, [(x + (r - 0.45) * math.cos(a), y + (r - 0.45) * math.sin(a))
+                          for a in np.linspace(0, 2 * math.pi, 12, endpoint=False)],
+                    1.1, 10, tuple(LIGHT), dark_gain=1.0)
 
 
 def eye1():
@@ -282,10 +301,8 @@ def eye2(rng):
         # every dead skull looks its own way, some wide, some half shut
         lx, ly = rng.uniform(-1.0, 1.0), rng.uniform(-0.8, 0.8)
         r *= rng.uniform(0.78, 1.1)
-        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(30, 100)), rim=0.9)
-        lid = rng.uniform(0.2, 0.55)
-        ink.stroke(ctx, [(x - r * 1.1, y - r * 0.1), (x, y - r * (0.55 + lid)), (x + r * 1.1, y - r * 0.1)],
-                   0.9 + lid, 8, lift=(0.3, 0.2), rng=rng)
+        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(30, 100)), rim=0.9, rng=rng,
+                opening=rng.uniform(0.5, 0.85), tilt=rng.uniform(-0.3, 0.3))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
