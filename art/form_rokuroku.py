@@ -123,34 +123,41 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ctx.rotate(tilt)
     ctx.scale(FACE_WIDEN, 1.0)   # a full, round face, as the old painters drew women
     tone = 232 - 105 * shade
-    ink.ellipse(ctx, 0, 0, 12.5, 16, tone)
-    ctx.save()
-    ctx.scale(12.5, 16)
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
-    ctx.clip()  # washes stay on the face, so the shaded twin keeps the outline
+    # an egg-shaped face, full at the cheeks and narrowing to a small chin
+    oval = [(12.5 * math.cos(a) * (1 - 0.2 * max(0.0, math.sin(a)) ** 2), 16 * math.sin(a))
+            for a in np.linspace(0, 2 * math.pi, 20, endpoint=False)]
+    ink.blob_clipped(ctx, oval, tone)   # washes stay on the face, so the shaded twin keeps the outline
     # the cheek away from the lamp in one flat wash
     ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
                    (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
-    ctx.reset_clip()
-    # hair over the brow, parted
+    ctx.restore()
+    # hair over the brow, parted, and falling in two locks down the sides
+    # of the face, so the face is framed as the old painters framed a woman's
     ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
+    for side in (-1, 1):
+        lock = [(side * 7, -13), (side * 13.5, -7), (side * 14.2, 4), (side * 12.2, 13),
+                (side * 10.2, 6), (side * 9.6, -4)]
+        ink.blob(ctx, lock, 14)
+        ink.stroke(ctx, [(side * 10, -10), (side * 12.6, -3), (side * 12.8, 6)], 0.5, 150, 0.9,
+                   lift=(0.2, 0.5))
     # eyes: long narrow lids, looking the way the face turns
     for side in (-1, 1):
-        ex = side * 5.2 + 1.5 * turn
+        ex = side * 5.0 + 1.2 * turn
         ink.blob(ctx, [(ex - 3.4, -1.8), (ex, -3.4), (ex + 3.4, -1.8), (ex, -0.4)], 250)
-        ink.stroke(ctx, [(ex - 3.6, -1.6), (ex - 1, -3.6), (ex + 3.6, -2.0)], 1.6, 8, lift=(0.15, 0.4))
-        ink.ellipse(ctx, ex + 0.8 * turn, -1.6, 1.5, 1.4, 5)
+        ink.stroke(ctx, [(ex - 3.6, -1.4), (ex - 1, -3.7), (ex + 3.7, -2.2)], 1.7, 8, lift=(0.15, 0.4))
+        ink.ellipse(ctx, ex + 0.8 * turn, -1.7, 1.5, 1.5, 5)
         ink.stroke(ctx, [(ex - 2.6, -0.2), (ex + 2.8, -0.4)], 0.5, 110, 0.8, lift=(0.3, 0.3))
         # painted brows, high on the forehead: two soft dabs of ink
-        ink.ellipse(ctx, ex * 0.9, -10.5, 2.4, 1.3, 30, 0.9)
+        ink.stroke(ctx, [(ex * 0.9 - 2.6, -9.6), (ex * 0.9, -10.8), (ex * 0.9 + 2.4, -10.2)], 1.5, 35, 0.9,
+                   lift=(0.3, 0.5))
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
-    # small painted lips, the corners lifted in a faint smile
-    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.6, 1.4, 25 - 20 * shade)
-    ink.stroke(ctx, [(1.0 * turn - 3.4, 9.2), (1.0 * turn, 10.4), (1.0 * turn + 3.4, 9.2)], 0.7, 40, lift=(0.3, 0.3))
+    # small closed lips, the corners lifted in a faint smile
+    mx = 1.0 * turn
+    ink.blob(ctx, [(mx - 2.6, 10.0), (mx, 9.4), (mx + 2.6, 10.0), (mx, 11.8)], 60 - 30 * shade)
+    ink.stroke(ctx, [(mx - 3.4, 9.3), (mx - 1.2, 10.3), (mx + 1.2, 10.3), (mx + 3.4, 9.3)], 0.9, 15,
+               lift=(0.3, 0.3))
     # the face's outline: a hair towards the lamp, pressed on the far cheek
-    rim = [(12.5 * math.cos(a), 16 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, endpoint=False)]
-    ink.contour(ctx, rim, 1.2, 25, (-0.7 * turn, -0.7), dark_gain=1.0)
+    ink.contour(ctx, oval, 1.2, 25, (-0.7 * turn, -0.7), dark_gain=1.0)
     ctx.restore()
     # a pale rim round the crown of the head, the lamp's light in the hair
     ctx.save()
