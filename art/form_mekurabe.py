@@ -46,11 +46,11 @@ def eyeball_spots():
 # with a cheekbone standing out on either side of it.  The jaw hangs a little
 # open: the bite notches the outline, the jaw's angles make corners, and a
 # notch behind the jaw marks where the cheekbone's arch meets the skull's base.
-SKULL = [(9, 34.5), (4.2, 28), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
+SKULL = [(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
          (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
          (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
          (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
-         (32.6, 38.6), (29.6, 38.2), (21, 37.2), (14, 36.4)]
+         (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)]
 SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
@@ -81,11 +81,8 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
 
 def skull_features(ctx, rng, light=LIGHT):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
-    # the temple's hollow behind the socket, a flat wash bounded by the
-    # temple line arching back from the brow, so the vault's side turns
-    # away from the face
-    ink.blob(ctx, [(41, 11.5), (33, 8.4), (24, 11), (20.5, 19), (23.5, 27.5), (31, 31.2), (40, 30.5),
-                   (42.5, 22)], 200)
+    # the temple line arching back from the brow; the vault itself is left
+    # clean bone, so it reads as bone and not as a glazed pot
     ink.stroke(ctx, [(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
     # the vault's sutures, fine wandering seams across the crown and the back
     for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)], [(15, 3.4), (12, 10), (10.5, 18), (11.5, 26)]):
@@ -95,13 +92,12 @@ def skull_features(ctx, rng, light=LIGHT):
         wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
         ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
     # the skull's base behind the jaw, and the ear's opening
-    ink.stroke(ctx, [(12, 34.2), (21, 35.6), (29, 36.6)], 1.0, 80, 0.8, rng=rng)
+    ink.stroke(ctx, [(12, 31.4), (20, 33.4), (26, 34.6)], 1.0, 80, 0.8, rng=rng)
     ink.ellipse(ctx, 28.5, 32.8, 1.6, 1.9, 20)
     # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
     ink.blob(ctx, [(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)], 8)
     # the socket: shadowed bone round it, then the black hollow, a lit lower rim
     cx, cy, rx, ry = SOCKET
-    ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.4, ry + 1.4, p=2.4), 100, 0.9)
     sock = superellipse(cx, cy, rx, ry, p=2.4)
     # a hollow, not a hole: its inner wall turned from the light catches a
     # little of it, and a heavy rim of ink presses hardest under the brow
