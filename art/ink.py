@@ -331,12 +331,6 @@ def grain(v, rng, amp=None):
     return v + amp * n * (0.35 + 0.65 * np.clip(v / 255.0, 0, 1))
 
 
-def matte(v, seed, amp=2.0):
-    """A figure's washes given the paper's tooth, from a generator of its own
-    so the backgrounds drawn after it keep their strokes."""
-    return grain(v, np.random.default_rng(seed), amp)
-
-
 def frame_and_fade(v, side, cols, frame=4):
     """Black frame a few pixels wide, and a fade into black along one edge."""
     h, w = v.shape
