@@ -76,15 +76,19 @@ def draw_body(ctx, rng):
     ink.blob(ctx, [(84, 100), (90, 92), (96, 98), (92, 104)], 20)   # the sleeve's mouth
     # the hand raised in prayer, seen edge on: four fingers pressed together
     # with their tips stepped, the thumb against the palm
-    hand = [(78, 97), (77, 86), (78.2, 76), (80, 72.2), (82.4, 71.2), (84.6, 72.4), (86.4, 76),
-            (88, 86), (91, 92), (87, 98)]
-    ink.blob(ctx, hand, 196)
-    ink.blob(ctx, [(84.5, 73), (86.6, 77), (88, 86), (90.5, 92), (87, 97), (85, 88)], 150, 0.8)
-    for x0, y0 in ((80.2, 74.2), (82.3, 72.8), (84.4, 74.0)):
-        ink.stroke(ctx, [(x0, y0), (x0 + 0.3, y0 + 7), (x0 + 0.5, y0 + 12.5)], 0.6, 70, lift=(0.1, 0.4))
-    ink.stroke(ctx, [(87.2, 84), (90.5, 91.5), (88, 95)], 0.8, 40, lift=(0.2, 0.2))   # the thumb
-    ink.stroke(ctx, [(78.5, 86.5), (81, 86), (83.5, 86.8)], 0.5, 90, 0.8, lift=(0.3, 0.3))
-    ink.stroke(ctx, hand + [hand[0]], 1.0, 25, lift=(0.02, 0.02))
+    # four fingertips stepped and parted at the top, the thumb standing off
+    # the palm's side
+    hand = [(77.6, 98), (77.0, 86), (77.4, 76.5), (78.6, 74.2), (79.9, 75.6), (80.2, 73.0), (81.4, 71.0),
+            (82.6, 72.6), (83.0, 72.0), (84.2, 71.8), (85.2, 73.8), (85.8, 75.0), (86.9, 75.6), (87.4, 78),
+            (87.6, 86), (87.4, 98)]
+    ink.blob(ctx, hand, 204)
+    ink.blob(ctx, [(85.0, 76), (87.2, 77), (87.6, 86), (87.2, 97), (84.8, 96), (84.6, 86)], 160, 0.85)
+    for x0, y0 in ((79.9, 76.0), (82.6, 73.0), (85.2, 74.6)):
+        ink.stroke(ctx, [(x0, y0), (x0 + 0.1, y0 + 5), (x0 + 0.2, y0 + 9)], 0.6, 50, lift=(0.05, 0.5))
+    thumb = [(86.6, 96.0), (87.2, 90.0), (89.6, 86.0), (91.6, 84.6), (92.6, 86.0), (91.0, 90.5), (89.0, 97.0)]
+    ink.blob(ctx, thumb, 214)
+    ink.stroke(ctx, thumb, 0.8, 20, lift=(0.02, 0.02))
+    ink.stroke(ctx, hand + [hand[0]], 1.1, 20, lift=(0.02, 0.02))
     beads = []
     for k in range(17):
         a = math.pi * (k / 16)

@@ -46,11 +46,23 @@ def eyeball_spots():
 # with a cheekbone standing out on either side of it.  The jaw hangs a little
 # open: the bite notches the outline, the jaw's angles make corners, and a
 # notch behind the jaw marks where the cheekbone's arch meets the skull's base.
-SKULL = [(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
+BACK = 0.82   # the vault behind the face, shortened so the skull is not a long shoe
+
+
+def bx(x):
+    """x of a point of the vault, drawn in a little towards the face."""
+    return x if x >= 40 else 40 - (40 - x) * BACK
+
+
+def back(pts):
+    return [(bx(x), y) for x, y in pts]
+
+
+SKULL = back([(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
          (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
          (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
          (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
-         (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)]
+         (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)])
 SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
@@ -83,19 +95,19 @@ def skull_features(ctx, rng, light=LIGHT):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
     # the temple line arching back from the brow; the vault itself is left
     # clean bone, so it reads as bone and not as a glazed pot
-    ink.stroke(ctx, [(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
+    ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
     # the vault's sutures, fine wandering seams across the crown and the back
-    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)], [(15, 3.4), (12, 10), (10.5, 18), (11.5, 26)]):
-        line = ink.spline(seam, steps=10)
+    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)],):
+        line = ink.spline(back(seam), steps=10)
         d = np.gradient(line, axis=0)
         nrm = np.stack([-d[:, 1], d[:, 0]], axis=1) / np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)[:, None]
         wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
         ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
     # the skull's base behind the jaw, and the ear's opening
-    ink.stroke(ctx, [(12, 31.4), (20, 33.4), (26, 34.6)], 1.0, 80, 0.8, rng=rng)
-    ink.ellipse(ctx, 28.5, 32.8, 1.6, 1.9, 20)
+    ink.stroke(ctx, back([(12, 31.4), (20, 33.4), (26, 34.6)]), 1.0, 80, 0.8, rng=rng)
+    ink.ellipse(ctx, bx(28.5), 32.8, 1.6, 1.9, 20)
     # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
-    ink.blob(ctx, [(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)], 8)
+    ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
     # the socket: shadowed bone round it, then the black hollow, a lit lower rim
     cx, cy, rx, ry = SOCKET
     sock = superellipse(cx, cy, rx, ry, p=2.4)
@@ -107,9 +119,9 @@ def skull_features(ctx, rng, light=LIGHT):
     ink.contour(ctx, sock, 2.2, 0, (-light[0], -light[1]), dark_gain=1.0)
     # both cheekbones: the near one lit, its arch a thin curved bar running
     # back to the ear over the hollow; the far one on the turned-away side
-    ink.blob(ctx, [(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)], 246)
-    ink.stroke(ctx, [(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)], 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
-    ink.stroke(ctx, [(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)], 0.8, 30, 0.95, rng=rng)
+    ink.blob(ctx, back([(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)]), 246)
+    ink.stroke(ctx, back([(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)]), 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
+    ink.stroke(ctx, back([(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)]), 0.8, 30, 0.95, rng=rng)
     ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
     ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
     # the lit lower rim stays clear of the eyeballs, however they glance
@@ -131,7 +143,7 @@ def skull_features(ctx, rng, light=LIGHT):
     # the far side of the face, turned from the light: a shadowed strip
     ink.blob(ctx, [(70.5, 15), (73.4, 19.5), (73.0, 26), (70.5, 26), (70.2, 20)], 120, 0.8)
     # the mandible: its branch rising behind the hollow to the angle, the chin
-    ink.stroke(ctx, [(38.6, 35.6), (41.2, 39.6), (43.4, 44.6), (46.0, 47.6)], 1.1, 238, 0.9, lift=(0.2, 0.3))
+    ink.stroke(ctx, back([(38.6, 35.6), (41.2, 39.6), (43.4, 44.6), (46.0, 47.6)]), 1.1, 238, 0.9, lift=(0.2, 0.3))
     ink.stroke(ctx, [(41.5, 34.6), (44.2, 40.6), (46.0, 44.8)], 0.9, 20, 0.95, rng=rng)
     ink.stroke(ctx, [(47, 47.8), (56, 48.4), (66, 47.2)], 1.2, 90, 0.8, rng=rng)
 
@@ -152,7 +164,7 @@ def draw_skull(ctx, rng):
 # Turn of each pose, degrees counter-clockwise: chosen so the skull fills each
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
-POSE_SCALE = 0.955
+POSE_SCALE = 0.97
 BONE, WASH, SHADE = 218, 176, 112   # ivory bone, pale wash, shadow wash
 
 

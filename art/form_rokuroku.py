@@ -107,8 +107,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         wave = 2.0 * np.sin(t * 9 + (k // 4)) * t   # the strands of a lock wave together
         c = path + nrm * (o * spread * 0.5 + wave)[:, None]
         s0, s1 = int(n * rng.uniform(0.02, 0.3)), int(n * rng.uniform(0.4, 0.97))
-        tone = 95 + 90 * abs(o) + rng.uniform(-25, 25)
-        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.35, 0.9), min(tone, 205), 0.9, lift=(0.1, 0.6),
+        tone = 120 + 95 * abs(o) + rng.uniform(-25, 25)
+        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.4, 1.0), min(tone, 220), 0.9, lift=(0.1, 0.6),
                    smooth=False, rng=rng)
     # neck stub from the chin down to the joint, as the neck picture draws it
     if jy >= 30:
