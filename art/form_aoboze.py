@@ -74,10 +74,8 @@ def draw_body(ctx, rng):
     ink.stroke(ctx, [(132, 78), (120, 100), (96, 106), (84, 100)], 2.4, 8, lift=(0.1, 0.3), rng=rng)
     ink.stroke(ctx, [(124, 62), (110, 80), (92, 90)], 1.4, 130, 0.9, lift=(0.2, 0.3), rng=rng)
     ink.blob(ctx, [(84, 100), (90, 92), (96, 98), (92, 104)], 20)   # the sleeve's mouth
-    # the hand raised in prayer, seen edge on: four fingers pressed together
-    # with their tips stepped, the thumb against the palm
-    # four fingertips stepped and parted at the top, the thumb standing off
-    # the palm's side
+    # the hand raised in prayer, seen edge on: four fingertips stepped and
+    # parted at the top, the thumb standing off the palm's side
     hand = [(77.6, 98), (77.0, 86), (77.4, 76.5), (78.6, 74.2), (79.9, 75.6), (80.2, 73.0), (81.4, 71.0),
             (82.6, 72.6), (83.0, 72.0), (84.2, 71.8), (85.2, 73.8), (85.8, 75.0), (86.9, 75.6), (87.4, 78),
             (87.6, 86), (87.4, 98)]

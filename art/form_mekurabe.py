@@ -40,12 +40,6 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# Outline of the upright pose in king(0) coordinates (75x49): the vault seen
-# from the side fills the left of the box, the face turned three-quarters
-# towards us on the right, so the one socket sits in the middle of the face
-# with a cheekbone standing out on either side of it.  The jaw hangs a little
-# open: the bite notches the outline, the jaw's angles make corners, and a
-# notch behind the jaw marks where the cheekbone's arch meets the skull's base.
 BACK = 0.82   # the vault behind the face, shortened so the skull is not a long shoe
 
 
@@ -58,11 +52,18 @@ def back(pts):
     return [(bx(x), y) for x, y in pts]
 
 
+# Outline of the upright pose in king(0) coordinates (75x49): the vault seen
+# from the side (drawn in by BACK, so it sits as a ball on the face), the face
+# turned three-quarters towards us on the right, so the one socket sits in the
+# middle of the face with a cheekbone standing out on either side of it.  The
+# jaw hangs a little open: the bite notches the outline, the jaw's angles make
+# corners, and a notch behind the jaw marks where the cheekbone's arch meets
+# the skull's base, behind it the mastoid.
 SKULL = back([(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
-         (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
-         (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
-         (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
-         (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)])
+              (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
+              (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
+              (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
+              (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)])
 SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
@@ -108,7 +109,7 @@ def skull_features(ctx, rng, light=LIGHT):
     ink.ellipse(ctx, bx(28.5), 32.8, 1.6, 1.9, 20)
     # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
     ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
-    # the socket: shadowed bone round it, then the black hollow, a lit lower rim
+    # the socket: the black hollow, then a lit lower rim
     cx, cy, rx, ry = SOCKET
     sock = superellipse(cx, cy, rx, ry, p=2.4)
     # a hollow, not a hole: its inner wall turned from the light catches a

@@ -147,7 +147,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         ink.stroke(ctx, [(ex - 3.6, -1.4), (ex - 1, -3.7), (ex + 3.7, -2.2)], 1.7, 8, lift=(0.15, 0.4))
         ink.ellipse(ctx, ex + 0.8 * turn, -1.7, 1.5, 1.5, 5)
         ink.stroke(ctx, [(ex - 2.6, -0.2), (ex + 2.8, -0.4)], 0.5, 110, 0.8, lift=(0.3, 0.3))
-        # painted brows, high on the forehead: two soft dabs of ink
+        # painted brows, high on the forehead: two short pressed strokes
         ink.stroke(ctx, [(ex * 0.9 - 2.6, -9.6), (ex * 0.9, -10.8), (ex * 0.9 + 2.4, -10.2)], 1.5, 35, 0.9,
                    lift=(0.3, 0.5))
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
