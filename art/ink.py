@@ -559,7 +559,7 @@ def _posterise(v, rng, tones):
     snap = lv[np.abs(wob[..., None] - lv).argmin(axis=-1)]
     gy, gx = np.gradient(v)
     gm = np.hypot(gx, gy)
-    ramp = np.clip((blur(gm, 1.0) - 1.0) / 3.0, 0, 1) * (1 - np.clip((gm - 22.0) / 30.0, 0, 1))
+    ramp = np.clip((blur(gm, 1.0) - 0.5) / 1.0, 0, 1) * (1 - np.clip((gm - 22.0) / 30.0, 0, 1))
     return snap * ramp + v * (1 - ramp)
 
 
