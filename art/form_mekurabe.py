@@ -236,23 +236,13 @@ def almond(x, y, rx, ry, n=24, tilt=0.0):
     return out
 
 
-def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0, rng=None, opening=0.72, tilt=0.0):
+def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240):
     """A living eye: the wet white under a heavy, uneven lid of ink, a dark
-    iris turned where it looks, black pupil and a glint.  With rim it is an
-    eye seen in the black of a skull's socket: an almond opening, as wide and
-    as tilted as opening and tilt say, inside a dark round hollow."""
-    rng = rng if rng is not None else np.random.default_rng(int(x * 37 + y * 11))
-    if rim:
-        ink.ellipse(ctx, x, y, r + rim, r + rim, 0)
-        shape = almond(x, y, r * 1.02, r * opening, tilt=tilt)
-        ink.blob(ctx, shape, sclera)
-        ctx.save()
-        ink.path(ctx, ink.spline(shape, closed=True))
-        ctx.close_path()
-    else:
-        ink.ellipse(ctx, x, y, r, r, sclera)
-        ctx.save()
-        ctx.arc(x, y, r, 0, 2 * math.pi)
+    iris turned where it looks, black pupil and a glint."""
+    rng = np.random.default_rng(int(x * 37 + y * 11))
+    ink.ellipse(ctx, x, y, r, r, sclera)
+    ctx.save()
+    ctx.arc(x, y, r, 0, 2 * math.pi)
     ctx.clip()  # the shading stays on the white, so the mask is its circle
     # wet, bloodshot white: veins creeping in from the corners, grey corners
     for _ in range(6):
@@ -265,7 +255,7 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0, rng=Non
     for side in (-1, 1):
         ink.ellipse(ctx, x + side * r * 0.95, y + r * 0.1, r * 0.35, r * 0.55, 150, 0.7)
     ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
-    ri = r * (0.5 if rim else 0.48)
+    ri = r * 0.48
     ink.ellipse(ctx, ix, iy, ri, ri, iris)
     for k in range(10):   # the iris's fibres
         a = k * math.pi / 5 + 0.3
@@ -275,7 +265,7 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0, rng=Non
     ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
     # the upper lid: one pressed stroke of ink whose lower edge wanders, its
     # shadow lying on the top of the ball
-    lid = rng.uniform(0.0, 0.3) if rim else 0.28   # the great skull stares wide
+    lid = 0.28
     edge = [(x - r * 1.1, y + r * 0.1), (x - r * 0.5, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
             (x + r * 0.1, y - r * (0.4 + lid)), (x + r * 0.6, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
             (x + r * 1.1, y)]
@@ -286,13 +276,50 @@ def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0, rng=Non
     ink.stroke(ctx, [(x - r * 0.95, y + r * 0.35), (x, y + r * 0.95), (x + r * 0.95, y + r * 0.3)],
                r * 0.14, 70, 0.9, lift=(0.4, 0.3))
     ctx.restore()
-    if rim:
-        ink.stroke(ctx, almond(x, y, r * 1.02, r * opening, tilt=tilt)[12:] + [(x + r * 1.02, y)], 0.9, 5,
-                   lift=(0.2, 0.2))
-    else:
-        ink.contour(ctx, [(x + (r - 0.45) * math.cos(a), y + (r - 0.45) * math.sin(a))
-                          for a in np.linspace(0, 2 * math.pi, 12, endpoint=False)],
-                    1.1, 10, tuple(LIGHT), dark_gain=1.0)
+    ink.contour(ctx, [(x + (r - 0.45) * math.cos(a), y + (r - 0.45) * math.sin(a))
+                      for a in np.linspace(0, 2 * math.pi, 12, endpoint=False)],
+                1.1, 10, tuple(LIGHT), dark_gain=1.0)
+
+
+def heap_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0):
+    """One of the heap's eyes, filling its socket: a pointed almond of wet
+    white between a fold of eyelid and a heavy line of lashes, the iris
+    half hidden under the upper lid, a black pupil and a glint."""
+    c, s = math.cos(tilt), math.sin(tilt)
+
+    def at(px, py):
+        return (x + px * c - py * s, y + px * s + py * c)
+
+    ink.ellipse(ctx, x, y, rx * 1.12, ry * 1.55, 0, angle=tilt)   # the socket's own black
+    # the lid's fold: a grey crescent of skin above the opening
+    fold = [at(-rx * 1.05, -ry * 0.05), at(-rx * 0.55, -ry * 1.35), at(rx * 0.1, -ry * 1.6),
+            at(rx * 0.7, -ry * 1.3), at(rx * 1.08, -ry * 0.1), at(rx * 0.5, -ry * 0.9), at(-rx * 0.5, -ry * 0.85)]
+    ink.blob(ctx, fold, 120)
+    ink.stroke(ctx, [at(-rx * 0.7, -ry * 1.15), at(0, -ry * 1.45), at(rx * 0.75, -ry * 1.1)], ry * 0.22, 200,
+               lift=(0.3, 0.3))
+    shape = almond(0, 0, rx, ry)
+    shape = [at(px, py) for px, py in shape]
+    ink.blob(ctx, shape, 244)
+    ctx.save()
+    ink.path(ctx, ink.spline(shape, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    for side in (-1, 1):   # grey corners where the ball turns away
+        ink.ellipse(ctx, *at(side * rx * 0.92, 0), rx * 0.22, ry * 0.7, 170, 0.7)
+    ix, iy = at(look[0] * rx * 0.35, look[1] * ry * 0.2 - ry * 0.1)
+    ri = ry * 0.82
+    ink.ellipse(ctx, ix, iy, ri, ri, iris)
+    ink.ellipse(ctx, ix, iy, ri, ri, 5, stroke=ri * 0.25)
+    ink.ellipse(ctx, ix, iy, ri * 0.5, ri * 0.5, 0)
+    ink.ellipse(ctx, ix - ri * 0.35, iy - ri * 0.4, ri * 0.28, ri * 0.26, 255)
+    ctx.restore()
+    # the lashes: a pressed stroke along the upper lid, past the outer corner;
+    # a thinner one below
+    top = [at(-rx * 1.08, ry * 0.05), at(-rx * 0.5, -ry * 0.95), at(rx * 0.2, -ry * 1.05),
+           at(rx * 0.8, -ry * 0.6), at(rx * 1.15, -ry * 0.05)]
+    ink.stroke(ctx, top, ry * 0.55, 5, lift=(0.25, 0.2), swell=0.3, rng=rng)
+    ink.stroke(ctx, [at(-rx * 0.95, ry * 0.2), at(0, ry * 0.95), at(rx * 0.95, ry * 0.25)], ry * 0.22, 40,
+               lift=(0.4, 0.3))
 
 
 def eye1():
@@ -309,9 +336,8 @@ def eye2(rng):
     for x, y, r in eyeball_spots():
         # every dead skull looks its own way, some wide, some half shut
         lx, ly = rng.uniform(-1.0, 1.0), rng.uniform(-0.8, 0.8)
-        r *= rng.uniform(0.78, 1.1)
-        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(30, 100)), rim=0.9, rng=rng,
-                opening=rng.uniform(0.5, 0.85), tilt=rng.uniform(-0.3, 0.3))
+        heap_eye(ctx, x, y, r * rng.uniform(1.45, 1.55), r * rng.uniform(0.8, 0.92), (lx, ly),
+                 int(rng.uniform(40, 110)), rng, tilt=rng.uniform(-0.15, 0.15))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
