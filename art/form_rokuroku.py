@@ -30,26 +30,33 @@ LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
 def neck_width(r):
-    """Narrowest under the chin, thickening down its length, flaring into the shoulders."""
+    """Narrowest under the chin, thickening down its length, flaring into the
+    shoulders, and never quite even: flesh swells and slims along it."""
+    r = np.asarray(r, dtype=float)
     t = np.clip(r, 0, NECK_H) / NECK_H
-    return 7.8 + 3.2 * t + 15.0 * np.clip((np.asarray(r, dtype=float) - 250) / 130, 0, 1) ** 1.8
+    wobble = 0.8 * np.sin(r / 23.0 + 0.7) + 0.4 * np.sin(r / 9.5)
+    return 7.8 + 3.2 * t + wobble * np.clip(r / 30, 0, 1) + 15.0 * np.clip((r - 250) / 130, 0, 1) ** 1.8
 
 
-def flesh(ctx, c, wv):
+def flesh(ctx, c, wv, throat=False):
     """A length of neck along the dense centre line c with widths wv: the
-    face's skin, turned as a cylinder (lit edge, skin, core shadow, the light
-    thrown back off the far edge), inside an ink edge that presses harder on
-    the side away from the lamp and swells and thins along its length."""
+    face's skin, turned as a cylinder (lit edge, skin, a darker core down the
+    throat, the light thrown back off the far edge), inside an ink edge that
+    presses harder on the side away from the lamp and swells and thins along
+    its length."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     side = nrm * np.sign(nrm[:, 0:1] + 1e-9)   # pointing right, away from the lamp
     along = np.cumsum(ln)
     ink.ribbon(ctx, c + side * 0.5, wv + 1.9 + 0.5 * np.sin(along * 0.09), 8)
-    ink.ribbon(ctx, c - side * 0.3, wv - 0.3, 212)
-    ink.ribbon(ctx, c + side * (wv[:, None] * 0.2), wv * 0.32, 148, 0.95)
-    ink.ribbon(ctx, c + side * (wv[:, None] * 0.39), wv * 0.1, 176, 0.9)
-    ink.ribbon(ctx, c - side * (wv[:, None] * 0.3), wv * 0.16, 238, 0.9)
+    ink.ribbon(ctx, c - side * 0.3, wv - 0.3, 196)
+    # the core shadow wanders a little across the length, as flesh does
+    drift = 0.08 * np.sin(along * 0.045 + 1.0) + 0.05 * np.sin(along * 0.11)
+    ink.ribbon(ctx, c + side * (wv * (0.2 + drift))[:, None], wv * 0.36, 156)
+    if throat:   # the throat's darker crease, down the shadowed side
+        ink.ribbon(ctx, c + side * (wv * (0.26 + drift))[:, None], wv * 0.09 + 0.25 * np.sin(along * 0.07), 112)
+    ink.ribbon(ctx, c - side * (wv[:, None] * 0.33), wv * 0.12, 220)
 
 
 def neck_line(r0, r1, step=2):
@@ -59,12 +66,7 @@ def neck_line(r0, r1, step=2):
 
 def draw_neck(ctx):
     c = neck_line(-6, NECK_H + 6)
-    flesh(ctx, c, neck_width(c[:, 1]))
-    # faint folds of skin where the neck bends hardest
-    for r in (110, 116, 250, 258, 336):
-        x, w = C[r], neck_width(r)
-        ink.stroke(ctx, [(x - w * 0.45, r - 1.0), (x, r + 0.8), (x + w * 0.45, r - 0.6)], 1.1, 70, 0.9,
-                   lift=(0.3, 0.4))
+    flesh(ctx, c, neck_width(c[:, 1]), throat=True)
 
 
 def neck():
