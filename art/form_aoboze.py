@@ -128,34 +128,39 @@ def draw_head(ctx, mouth_open, rng):
     ink.blob_clipped(ctx, head, 196)
     # the side away from the moon in one flat wash
     ink.blob(ctx, [(8, -27), (20, -14), (22, 6), (14, 24), (4, 30), (12, 12), (13, -8)], 140, 0.7)
-    # the beard: dark strokes round the jaw
+    # the stubble: a light wash round the jaw, a few short strokes in it, so
+    # the mouth still reads through it
     ink.blob(ctx, [(-21, 4), (-12, 10), (0, 12), (12, 10), (21, 4), (18, 20), (8, 29), (0, 30),
-                   (-8, 29), (-18, 20)], 45, 0.95)
-    for k in range(14):
-        x = -16 + k * 2.4
-        ink.brush(ctx, [(x, 10 + abs(x) * 0.15), (x * 1.05, 22 + rng.uniform(-2, 3))], 1.2, 90, 0.8)
-    # the single great eye, deep set under a frowning brow: a dark hollow
-    # round it, the white showing all round a small glaring iris
-    ink.ellipse(ctx, 0, -1.5, 12.5, 9, 96, 0.85)
-    ink.ellipse(ctx, 0, -1.2, 9.6, 6.0, 236)
-    ink.ellipse(ctx, 0.4, -0.8, 3.6, 3.6, 40)
-    ink.ellipse(ctx, 0.4, -0.8, 1.9, 1.9, 0)
-    ink.ellipse(ctx, -0.7, -2.0, 0.9, 0.9, 255)
-    ink.stroke(ctx, [(-10, -0.5), (-5, -6.4), (0, -7.4), (5, -6.4), (10, -0.5)], 2.0, 5, lift=(0.2, 0.2))
-    ink.stroke(ctx, [(-8.5, 2.8), (0, 5.0), (8.5, 2.8)], 0.8, 60, lift=(0.3, 0.3))
+                   (-8, 29), (-18, 20)], 150, 0.6)
+    for k in range(8):
+        x = -15 + k * 4.2 + rng.uniform(-1, 1)
+        ink.stroke(ctx, [(x, 18 + abs(x) * 0.1), (x * 1.05, 23 + rng.uniform(-2, 3))], 0.9, 110, 0.7,
+                   lift=(0.3, 0.4))
+    # the single great eye in the middle of the face, deep set under a
+    # frowning brow: a dark hollow round it, the white showing all round a
+    # small glaring iris
+    ink.ellipse(ctx, 0, -2.5, 14.5, 10.5, 96, 0.85)
+    ink.ellipse(ctx, 0, -2.2, 11.6, 7.4, 236)
+    ink.ellipse(ctx, 0.4, -1.8, 4.4, 4.4, 40)
+    ink.ellipse(ctx, 0.4, -1.8, 2.3, 2.3, 0)
+    ink.ellipse(ctx, -0.9, -3.2, 1.1, 1.1, 255)
+    ink.stroke(ctx, [(-12, -1.5), (-6, -9.2), (0, -10.2), (6, -9.2), (12, -1.5)], 2.2, 5, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(-10.5, 2.6), (0, 5.4), (10.5, 2.6)], 0.8, 60, lift=(0.3, 0.3))
     for side in (-1, 1):   # the brow knotted down towards the middle
-        ink.stroke(ctx, [(side * 16, -13.5), (side * 8, -12.5), (side * 1.5, -8.5)], 3.8, 10,
+        ink.stroke(ctx, [(side * 17, -16.5), (side * 9, -15.5), (side * 2, -11.5)], 3.8, 10,
                    lift=(0.3, 0.15), rng=rng)
-    ink.stroke(ctx, [(-2.5, -17), (-1, -12.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
-    ink.stroke(ctx, [(2.5, -17), (1, -12.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(-2.5, -20), (-1, -15.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(2.5, -20), (1, -15.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
     # nose
-    ink.line(ctx, [(-1, 4), (1, 7), (-2, 8)], 1.2, 40)
+    ink.line(ctx, [(-1, 6), (1, 9), (-2, 10)], 1.2, 40)
     if mouth_open:
         ink.ellipse(ctx, 0, 16, 7, 6, 10)
         ink.ellipse(ctx, 0, 18.5, 4, 2.5, 100)
         ink.line(ctx, [(-6, 12.5), (6, 12.5)], 1.0, 230, 0.9, smooth=False)
     else:
-        ink.brush(ctx, [(-6, 14), (0, 15.5), (6, 14)], 1.8, 15)
+        # a grim mouth turned down at the corners, its lower lip in light
+        ink.brush(ctx, [(-7, 16), (-3, 14.4), (3, 14.4), (7, 16)], 2.0, 10)
+        ink.stroke(ctx, [(-3.5, 17.2), (0, 17.8), (3.5, 17.2)], 1.0, 215, 0.9, lift=(0.3, 0.3))
     ctx.restore()
     # ears
     for side in (-1, 1):
