@@ -1,4 +1,5 @@
 """Form `aoboze`: the hooded monk with one eye, his straw hat, the hut."""
+import copy
 import math
 
 import numpy as np
@@ -18,12 +19,15 @@ LIGHT = (-0.45, -0.89)   # the moon, upper left
 STAFF = [(19, 8), (17.5, 90), (16, 168)]
 
 
+def draw_shadow(ctx):
+    """His shadow on the path: grey washes, palest at the rim where they meet
+    the ground's own grey, darkest right under his feet."""
+    for rx, ry, tone in ((72, 6.8, 184), (58, 5.2, 160), (42, 3.8, 128)):
+        ink.ellipse(ctx, 78, 165.5, rx, ry, tone)
+
+
 def draw_body(ctx, rng):
-    """The monk's robed body with his sleeves, hands, rosary and staff, and his
-    shadow on the path."""
-    # his shadow on the path, soft, under everything
-    for rx, ry, tone, a in ((70, 6.5, 120, 0.75), (56, 5.0, 70, 0.9), (40, 3.6, 35, 1.0)):
-        ink.ellipse(ctx, 78, 165.5, rx, ry, tone, a)
+    """The monk's robed body with his sleeves, hands, rosary and staff."""
     ink.blob_clipped(ctx, ROBE, 52)
     ctx.restore()
     # sandals and feet below the hem
@@ -112,11 +116,20 @@ def draw_body(ctx, rng):
 
 
 def body(rng):
-    ss = ink.SS
-    surf, ctx = ink.layer(147 * ss, 172 * ss)
-    ctx.scale(ss, ss)
-    draw_body(ctx, rng)
-    return ink.reduce_layer(*ink.read(surf), ss)
+    """The body standing on its shadow, and where the bare shadow lies."""
+    def paint(shadow, body_rng):
+        ss = ink.SS
+        surf, ctx = ink.layer(147 * ss, 172 * ss)
+        ctx.scale(ss, ss)
+        if shadow:
+            draw_shadow(ctx)
+        if body_rng is not None:
+            draw_body(ctx, body_rng)
+        return ink.reduce_layer(*ink.read(surf), ss)
+    _, robe = paint(False, copy.deepcopy(rng))
+    _, shade = paint(True, None)
+    g, a = paint(True, rng)
+    return g, a, shade * (1 - robe)
 
 
 # ---------------------------------------------------------------- face
@@ -439,8 +452,8 @@ def background(rng):
 def build():
     rng = np.random.default_rng(11)
     art = {}
-    g, a = body(rng)
-    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110), "cov": a}
+    g, a, shadow = body(rng)
+    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110, bare=shadow), "cov": a}
     for k in (0, 2):
         g, a = face(k, rng)
         art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k), "cov": a}

@@ -563,12 +563,13 @@ def _posterise(v, rng, tones):
     return snap * ramp + v * (1 - ramp)
 
 
-def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS):
+def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS, bare=None):
     """Every figure's last pass: washes laid flat, then one ink outline round
     the silhouette, a hair on the lit side, pressed to 2-3 px on the shadow
     side and at the corners, swelling and thinning along its run and broken
     where the brush went dry.  The outline lies inside the coverage, so the
-    figure's mask does not change."""
+    figure's mask does not change.  Where bare (a coverage like a) is set, as
+    on a shadow cast on the ground, no outline is laid."""
     rng = np.random.default_rng(seed)
     v = _posterise(np.asarray(g, dtype=np.float64), rng, tones)
     if weight <= 0:
@@ -589,6 +590,8 @@ def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS
     wv = weight * (0.75 + 1.7 * shade + 0.8 * corner) * (1 + 0.35 * swell)
     wv = np.where((dry > 1.0) & (shade < 0.35), wv * 0.15, wv)   # dry breaks on the lit side
     band = inside & (d < wv * ss)
+    if bare is not None:
+        band &= _upsample(bare, ss) < 0.5
     tone = 44 - 30 * shade
     V = _upsample(v, ss)
     V = np.where(band, tone, V)

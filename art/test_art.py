@@ -193,6 +193,15 @@ class Finish(unittest.TestCase):
         self.assertEqual(v[19, 19], 218.0)       # the flat fill is untouched
         self.assertTrue(np.all(v[self.cov == 0] == 0))
 
+    def test_no_outline_where_bare(self):
+        # a shadow on the ground: the lower half of the disc keeps its fill at the rim
+        bare = self.cov.copy()
+        bare[:24] = 0
+        v = self.ink.finish(self.g, self.cov, seed=1, light=(-0.7, -0.7), bare=bare)
+        rim = (self.cov >= 0.5) & (self.cov < 1)
+        self.assertTrue(np.all(v[26:][rim[26:]] > 150))   # no ink, only the softened edge
+        self.assertTrue(np.any(v[:18][rim[:18]] < 100))   # still outlined above
+
     def test_ramps_become_flat_washes(self):
         ramp = np.where(self.cov > 0, np.linspace(120, 230, 40)[None, :], 0.0)
         v = self.ink.finish(ramp, self.cov, seed=2, weight=0)
