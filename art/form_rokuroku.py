@@ -88,6 +88,9 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
+    if jy < 30:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
+        c = neck_line(-6, NECK_H + 6) + (jx - C[0], jy)
+        flesh(ctx, c, neck_width(c[:, 1] - jy), throat=True)
     ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
     spread = 24 * (1 - t) + 12 * t
     for j in range(5):
@@ -115,10 +118,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     # neck stub from the chin down to the joint, as the neck picture draws it
     if jy >= 30:
         stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
-    else:  # the neck of the rising head runs on down from under the chin
-        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
-    c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
-    flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
+        c = ink.spline(stub)
+        flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
     # the face
     ctx.save()
     ctx.translate(fx, fy)
@@ -356,7 +357,11 @@ def build():
     art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a = head(k, seed)
-        art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, seed), "cov": a}
+        # the rising heads' necks run on out of the picture: no ink across the cut
+        edge = np.zeros_like(a)
+        if k >= 12:
+            edge[-3:], edge[:, -3:] = 1, 1
+        art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, seed, bare=edge), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
         g, a = head(src, 100 + src, shade=0.5)
         art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, 100 + src), "cov": a}
