@@ -119,7 +119,10 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     if jy >= 30:
         stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
         c = ink.spline(stub)
-        flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
+        flesh(ctx, c, np.full(len(c), NECK_W - 0.6), throat=True)
+        # the chin's shadow falls on the top of the neck
+        m = len(c)
+        ink.ribbon(ctx, c[:m], np.full(m, NECK_W - 1.4), 128, 0.9)
     # the face
     ctx.save()
     ctx.translate(fx, fy)
