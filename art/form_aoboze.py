@@ -364,10 +364,12 @@ def background(rng):
     # the slope turned from the moon in one wash, so the roof has a body
     ink.poly(ctx, [(110, 60), (175, 95), (262, 200), (150, 206), (128, 120)], 40, 0.35)
     ctx.restore()
+    ink.edge(ctx, roof, 2.6)
     ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 8, 0.95)
     ink.brush(ctx, [(-10, 207), (120, 212), (262, 202)], 5, 15)
     ink.brush(ctx, [(40, 95), (110, 58), (175, 95)], 6, 20)
     ink.poly(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)], 205)
+    ink.edge(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)])
     for x in (20, 120, 226):
         ink.brush(ctx, [(x, 214), (x, 342)], 5, 40, taper=(0.02, 0.02))
     # the doorway: a wooden sliding door drawn half across the black inside,
@@ -404,8 +406,8 @@ def background(rng):
     ink.radial(ctx, 238, 236, 26, 252, 240, 0.5, 0.0)
     for y in (228, 234, 240, 246):
         ink.line(ctx, [(228, y), (248, y)], 0.7, 120, 0.8, smooth=False)
-    ink.brush(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240), (228, 226)],
-              1.4, 30, closed=True)
+    ink.contour(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)], 2.2, 12,
+                LIGHT, dark_gain=1.1)
     # the flowering branch from the upper right
     branch = [(450, 150), (410, 140), (380, 150), (330, 140), (295, 160), (270, 150)]
     ink.brush(ctx, branch, 8, 35, taper=(0.05, 0.6))

@@ -404,6 +404,7 @@ def background(rng):
     ink.blob(ctx, [(0, 250), (60, 215), (120, 230), (200, 205), (260, 225), (260, 300), (0, 300)], 205, 0.5)
     # the house: roof eaves, posts, shoji screens and the veranda
     ink.poly(ctx, [(215, 150), (422, 120), (422, 160), (225, 178)], 80, 0.95)
+    ink.edge(ctx, [(215, 150), (422, 120), (422, 160), (225, 178)], 2.6)
     for k in range(1, 5):  # rows of roof tiles
         t = k / 5
         ink.line(ctx, [(215 + 10 * t, 150 + 28 * t), (422, 120 + 40 * t)], 1.0, 30, 0.8, smooth=False)
@@ -423,6 +424,7 @@ def background(rng):
         for y in range(192, 290, 16):
             ink.line(ctx, [(x0, y), (x1, y - 2)], 0.9, 130, 0.9, smooth=False)
         ink.poly(ctx, [(x0, 266), (x1, 264), (x1, 291), (x0, 292)], 150, 0.8)
+        ink.edge(ctx, [(x0, 180), (x1, 176), (x1, 290), (x0, 292)], 2.0)
     # a bamboo blind let half down over the left bay
     ink.poly(ctx, [(240, 180), (326, 176), (326, 232), (240, 236)], 168, 0.9)
     for y in np.arange(182, 235, 2.5):
@@ -431,6 +433,7 @@ def background(rng):
     for x in (262, 304):
         ink.line(ctx, [(x, 180), (x, 238)], 0.9, 50, 0.9, smooth=False)
     ink.poly(ctx, [(200, 300), (422, 294), (422, 320), (196, 326)], 168)
+    ink.edge(ctx, [(200, 300), (422, 294), (422, 320), (196, 326)], 2.4)
     for k in range(6):
         y = 302 + 4 * k
         ink.line(ctx, [(200 - k, y), (422, y - 6 + k)], 0.8, 90, 0.8, smooth=False)
@@ -453,6 +456,10 @@ def background(rng):
                 [(lx - 14, 372), (lx - 12, 352)], [(lx + 14, 372), (lx + 12, 352)], [(lx - 14, 372), (lx + 14, 372)],
                 [(lx - 16, 416), (lx + 16, 416)]):
         ink.line(ctx, pts, 1.3, 25, smooth=False)
+    for part in ([(lx - 8, 410), (lx + 8, 410), (lx + 6, 372), (lx - 6, 372)],
+                 [(lx - 14, 372), (lx + 14, 372), (lx + 12, 352), (lx - 12, 352)],
+                 [(lx - 22, 352), (lx, 336), (lx + 22, 352)]):
+        ink.edge(ctx, part, 2.2)
     # the tree: trunk from the lower middle, leafy crown over the roof
     trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
     ink.brush(ctx, trunk, 17, 14, taper=(0.05, 0.5))

@@ -265,10 +265,9 @@ def background(rng):
     ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 50)
     ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 250)
     ink.radial(ctx, 61, 222, 24, 255, 235, 1.0, 0.0)
-    for x in (40, 61, 82):
-        ink.line(ctx, [(x, 180), (x, 250)], 1.4, 50, smooth=False)
-    for y in (180, 215, 250):
-        ink.line(ctx, [(40, y), (82, y)], 1.4, 50, smooth=False)
+    ink.line(ctx, [(61, 180), (61, 250)], 1.4, 50, smooth=False)
+    ink.line(ctx, [(40, 215), (82, 215)], 1.4, 50, smooth=False)
+    ink.edge(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 2.6)
     for x in (44, 78):
         ink.brush(ctx, [(x, 250), (x - 4, 330)], 3, 40, taper=(0.02, 0.02))
     ink.brush(ctx, [(30, 330), (92, 330)], 4, 40, taper=(0.05, 0.05))
@@ -279,11 +278,11 @@ def background(rng):
         ink.line(ctx, [(300, y), (358, y)], 1.2, 30, smooth=False)
         ink.ellipse(ctx, 329, y - 10, 3, 2, 220)
         ink.ellipse(ctx, 329, y - 10, 3, 2, 20, stroke=0.8)
-    ink.line(ctx, [(300, 250), (358, 250), (358, 330), (300, 330), (300, 250)], 2, 25, smooth=False)
+    ink.edge(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)])
     # the bedding she lies on, and the empty pillow
     futon = [(62, 350), (300, 334), (436, 474), (40, 474)]
     ink.poly(ctx, futon, 232)
-    ink.line(ctx, futon + [futon[0]], 2, 60, smooth=False)
+    ink.edge(ctx, futon)
     ink.line(ctx, [(70, 358), (296, 342), (424, 474)], 4, 170, 0.7, smooth=False)
     ink.poly(ctx, [(86, 344), (118, 341), (120, 352), (88, 356)], 70)
     ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
@@ -334,8 +333,8 @@ def background(rng):
         p = base + a_h * u + c_h * n
         ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 222, angle=0.7)
         ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 40, angle=0.7, stroke=0.9)
-    for shape in (sleeve_l, sleeve_r, robe):
-        ink.brush(ctx, shape + [shape[0]], 1.8, 15, closed=True)
+    for shape in (sleeve_l, sleeve_r, robe):   # the figures' own pressed outline
+        ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1)
     # the cut of her neck, where the flying neck grows from
     ink.ellipse(ctx, 142, 368, 7, 4, 200)
     ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)

@@ -513,6 +513,13 @@ def contour(ctx, pts, width, v, light, a=1.0, dark_gain=0.9, rng=None, gaps=0):
             ribbon(ctx, c[r], wv[r], v, a)
 
 
+def edge(ctx, pts, width=2.4, v=12, light=(-0.45, -0.89)):
+    """The figures' pressed outline on a background's shape drawn with
+    straight sides (pts, a closed polygon): the same weights, a hair towards
+    the light and full away from it."""
+    contour(ctx, dense(list(pts) + [pts[0]], 3.0)[:-1], width, v, light, dark_gain=1.1)
+
+
 def crescent(cov, light, d, soft=1.0):
     """The part of a shape turned from the light: cov minus itself moved d pixels
     towards the light.  Laid as a flat wash with a soft edge."""
