@@ -116,7 +116,9 @@ def skull_features(ctx, rng, light=LIGHT, bold=False):
     # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
     ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
     # the socket: the black hollow, then a lit lower rim
-    cx, cy, rx, ry = SOCKET
+    # no eye looks out of the turned poses: their socket is rounder, so it is
+    # not taken for a gaping mouth or the opening of a shoe
+    cx, cy, rx, ry = (55.0, 19.2, 10.6, 8.2) if bold else SOCKET
     sock = superellipse(cx, cy, rx, ry, p=2.4)
     # a hollow, not a hole: its inner wall turned from the light catches a
     # little of it, and a heavy rim of ink presses hardest under the brow
@@ -135,8 +137,9 @@ def skull_features(ctx, rng, light=LIGHT, bold=False):
     ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
     ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
     # the lit lower rim stays clear of the eyeballs, however they glance
-    ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3), (cx + rx - 2.5, cy + ry * 0.85 + 0.8)],
-               1.0, 236, 0.9, lift=(0.3, 0.3))
+    if not bold:
+        ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3),
+                         (cx + rx - 2.5, cy + ry * 0.85 + 0.8)], 1.0, 236, 0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a wet stroke where it overhangs the socket
     ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
     ink.stroke(ctx, [(41.5, 14.0), (46, 12.2), (56, 11.6), (65, 12.2), (69.5, 14.2)], 1.6, 10, 1.0,
