@@ -356,7 +356,9 @@ def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7), "cov": a}
+    # the neck's washes snap to its own skin tones, not the bone of the skulls
+    tones = (8, 64, 128, 156, 196, 220)
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7, tones=tones), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a = head(k, seed)
         # the rising heads' necks run on out of the picture: no ink across the cut
