@@ -98,8 +98,8 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down, gap=0.45, square=False):
 def skull_features(ctx, rng, light=LIGHT, bold=False):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates.  Bold
     is for the poses that lie on their side or upside down, small in their
-    boxes: fewer, bigger teeth, a bigger nose hole and a ridged cheekbone, so
-    the face still reads as a face at any angle."""
+    boxes: fewer, bigger teeth, a bigger nose hole, a ridged cheekbone and a
+    rounder socket, so the face still reads as a face at any angle."""
     # the temple line arching back from the brow; the vault itself is left
     # clean bone, so it reads as bone and not as a glazed pot
     ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
