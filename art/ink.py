@@ -320,7 +320,7 @@ def paper(shape, rng, base=236):
     return base + 6 * smooth_noise(shape, rng, 25)
 
 
-GRAIN = 7.0
+GRAIN = 5.5
 
 
 def grain(v, rng, amp=None):
