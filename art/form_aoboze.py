@@ -1,4 +1,5 @@
 """Form `aoboze`: the hooded monk with one eye, his straw hat, the hut."""
+import copy
 import math
 
 import numpy as np
@@ -18,12 +19,15 @@ LIGHT = (-0.45, -0.89)   # the moon, upper left
 STAFF = [(19, 8), (17.5, 90), (16, 168)]
 
 
+def draw_shadow(ctx):
+    """His shadow on the path: grey washes, palest at the rim where they meet
+    the ground's own grey, darkest right under his feet."""
+    for rx, ry, tone in ((72, 6.8, 184), (58, 5.2, 160), (42, 3.8, 128)):
+        ink.ellipse(ctx, 78, 165.5, rx, ry, tone)
+
+
 def draw_body(ctx, rng):
-    """The monk's robed body with his sleeves, hands, rosary and staff, and his
-    shadow on the path."""
-    # his shadow on the path, soft, under everything
-    for rx, ry, tone, a in ((70, 6.5, 120, 0.75), (56, 5.0, 70, 0.9), (40, 3.6, 35, 1.0)):
-        ink.ellipse(ctx, 78, 165.5, rx, ry, tone, a)
+    """The monk's robed body with his sleeves, hands, rosary and staff."""
     ink.blob_clipped(ctx, ROBE, 52)
     ctx.restore()
     # sandals and feet below the hem
@@ -74,17 +78,19 @@ def draw_body(ctx, rng):
     ink.stroke(ctx, [(132, 78), (120, 100), (96, 106), (84, 100)], 2.4, 8, lift=(0.1, 0.3), rng=rng)
     ink.stroke(ctx, [(124, 62), (110, 80), (92, 90)], 1.4, 130, 0.9, lift=(0.2, 0.3), rng=rng)
     ink.blob(ctx, [(84, 100), (90, 92), (96, 98), (92, 104)], 20)   # the sleeve's mouth
-    # the hand raised in prayer, seen edge on: four fingers pressed together
-    # with their tips stepped, the thumb against the palm
-    hand = [(78, 97), (77, 86), (78.2, 76), (80, 72.2), (82.4, 71.2), (84.6, 72.4), (86.4, 76),
-            (88, 86), (91, 92), (87, 98)]
-    ink.blob(ctx, hand, 196)
-    ink.blob(ctx, [(84.5, 73), (86.6, 77), (88, 86), (90.5, 92), (87, 97), (85, 88)], 150, 0.8)
-    for x0, y0 in ((80.2, 74.2), (82.3, 72.8), (84.4, 74.0)):
-        ink.stroke(ctx, [(x0, y0), (x0 + 0.3, y0 + 7), (x0 + 0.5, y0 + 12.5)], 0.6, 70, lift=(0.1, 0.4))
-    ink.stroke(ctx, [(87.2, 84), (90.5, 91.5), (88, 95)], 0.8, 40, lift=(0.2, 0.2))   # the thumb
-    ink.stroke(ctx, [(78.5, 86.5), (81, 86), (83.5, 86.8)], 0.5, 90, 0.8, lift=(0.3, 0.3))
-    ink.stroke(ctx, hand + [hand[0]], 1.0, 25, lift=(0.02, 0.02))
+    # the hand raised in prayer, seen edge on: four fingertips stepped and
+    # parted at the top, the thumb standing off the palm's side
+    hand = [(77.6, 98), (77.0, 86), (77.4, 76.5), (78.6, 74.2), (79.9, 75.6), (80.2, 73.0), (81.4, 71.0),
+            (82.6, 72.6), (83.0, 72.0), (84.2, 71.8), (85.2, 73.8), (85.8, 75.0), (86.9, 75.6), (87.4, 78),
+            (87.6, 86), (87.4, 98)]
+    ink.blob(ctx, hand, 204)
+    ink.blob(ctx, [(85.0, 76), (87.2, 77), (87.6, 86), (87.2, 97), (84.8, 96), (84.6, 86)], 160, 0.85)
+    for x0, y0 in ((79.9, 76.0), (82.6, 73.0), (85.2, 74.6)):
+        ink.stroke(ctx, [(x0, y0), (x0 + 0.1, y0 + 5), (x0 + 0.2, y0 + 9)], 0.6, 50, lift=(0.05, 0.5))
+    thumb = [(86.6, 96.0), (87.2, 90.0), (89.6, 86.0), (91.6, 84.6), (92.6, 86.0), (91.0, 90.5), (89.0, 97.0)]
+    ink.blob(ctx, thumb, 214)
+    ink.stroke(ctx, thumb, 0.8, 20, lift=(0.02, 0.02))
+    ink.stroke(ctx, hand + [hand[0]], 1.1, 20, lift=(0.02, 0.02))
     beads = []
     for k in range(17):
         a = math.pi * (k / 16)
@@ -110,11 +116,20 @@ def draw_body(ctx, rng):
 
 
 def body(rng):
-    ss = ink.SS
-    surf, ctx = ink.layer(147 * ss, 172 * ss)
-    ctx.scale(ss, ss)
-    draw_body(ctx, rng)
-    return ink.reduce_layer(*ink.read(surf), ss)
+    """The body standing on its shadow, and where the bare shadow lies."""
+    def paint(shadow, body_rng):
+        ss = ink.SS
+        surf, ctx = ink.layer(147 * ss, 172 * ss)
+        ctx.scale(ss, ss)
+        if shadow:
+            draw_shadow(ctx)
+        if body_rng is not None:
+            draw_body(ctx, body_rng)
+        return ink.reduce_layer(*ink.read(surf), ss)
+    _, robe = paint(False, copy.deepcopy(rng))
+    _, shade = paint(True, None)
+    g, a = paint(True, rng)
+    return g, a, shade * (1 - robe)
 
 
 # ---------------------------------------------------------------- face
@@ -126,34 +141,39 @@ def draw_head(ctx, mouth_open, rng):
     ink.blob_clipped(ctx, head, 196)
     # the side away from the moon in one flat wash
     ink.blob(ctx, [(8, -27), (20, -14), (22, 6), (14, 24), (4, 30), (12, 12), (13, -8)], 140, 0.7)
-    # the beard: dark strokes round the jaw
+    # the stubble: a light wash round the jaw, a few short strokes in it, so
+    # the mouth still reads through it
     ink.blob(ctx, [(-21, 4), (-12, 10), (0, 12), (12, 10), (21, 4), (18, 20), (8, 29), (0, 30),
-                   (-8, 29), (-18, 20)], 45, 0.95)
-    for k in range(14):
-        x = -16 + k * 2.4
-        ink.brush(ctx, [(x, 10 + abs(x) * 0.15), (x * 1.05, 22 + rng.uniform(-2, 3))], 1.2, 90, 0.8)
-    # the single great eye, deep set under a frowning brow: a dark hollow
-    # round it, the white showing all round a small glaring iris
-    ink.ellipse(ctx, 0, -1.5, 12.5, 9, 96, 0.85)
-    ink.ellipse(ctx, 0, -1.2, 9.6, 6.0, 236)
-    ink.ellipse(ctx, 0.4, -0.8, 3.6, 3.6, 40)
-    ink.ellipse(ctx, 0.4, -0.8, 1.9, 1.9, 0)
-    ink.ellipse(ctx, -0.7, -2.0, 0.9, 0.9, 255)
-    ink.stroke(ctx, [(-10, -0.5), (-5, -6.4), (0, -7.4), (5, -6.4), (10, -0.5)], 2.0, 5, lift=(0.2, 0.2))
-    ink.stroke(ctx, [(-8.5, 2.8), (0, 5.0), (8.5, 2.8)], 0.8, 60, lift=(0.3, 0.3))
+                   (-8, 29), (-18, 20)], 150, 0.6)
+    for k in range(8):
+        x = -15 + k * 4.2 + rng.uniform(-1, 1)
+        ink.stroke(ctx, [(x, 18 + abs(x) * 0.1), (x * 1.05, 23 + rng.uniform(-2, 3))], 0.9, 110, 0.7,
+                   lift=(0.3, 0.4))
+    # the single great eye in the middle of the face, deep set under a
+    # frowning brow: a dark hollow round it, the white showing all round a
+    # small glaring iris
+    ink.ellipse(ctx, 0, -2.5, 14.5, 10.5, 96, 0.85)
+    ink.ellipse(ctx, 0, -2.2, 11.6, 7.4, 236)
+    ink.ellipse(ctx, 0.4, -1.8, 4.4, 4.4, 40)
+    ink.ellipse(ctx, 0.4, -1.8, 2.3, 2.3, 0)
+    ink.ellipse(ctx, -0.9, -3.2, 1.1, 1.1, 255)
+    ink.stroke(ctx, [(-12, -1.5), (-6, -9.2), (0, -10.2), (6, -9.2), (12, -1.5)], 2.2, 5, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(-10.5, 2.6), (0, 5.4), (10.5, 2.6)], 0.8, 60, lift=(0.3, 0.3))
     for side in (-1, 1):   # the brow knotted down towards the middle
-        ink.stroke(ctx, [(side * 16, -13.5), (side * 8, -12.5), (side * 1.5, -8.5)], 3.8, 10,
+        ink.stroke(ctx, [(side * 17, -16.5), (side * 9, -15.5), (side * 2, -11.5)], 3.8, 10,
                    lift=(0.3, 0.15), rng=rng)
-    ink.stroke(ctx, [(-2.5, -17), (-1, -12.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
-    ink.stroke(ctx, [(2.5, -17), (1, -12.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(-2.5, -20), (-1, -15.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(2.5, -20), (1, -15.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
     # nose
-    ink.line(ctx, [(-1, 4), (1, 7), (-2, 8)], 1.2, 40)
+    ink.line(ctx, [(-1, 6), (1, 9), (-2, 10)], 1.2, 40)
     if mouth_open:
         ink.ellipse(ctx, 0, 16, 7, 6, 10)
         ink.ellipse(ctx, 0, 18.5, 4, 2.5, 100)
         ink.line(ctx, [(-6, 12.5), (6, 12.5)], 1.0, 230, 0.9, smooth=False)
     else:
-        ink.brush(ctx, [(-6, 14), (0, 15.5), (6, 14)], 1.8, 15)
+        # a grim mouth turned down at the corners, its lower lip in light
+        ink.brush(ctx, [(-7, 16), (-3, 14.4), (3, 14.4), (7, 16)], 2.0, 10)
+        ink.stroke(ctx, [(-3.5, 17.2), (0, 17.8), (3.5, 17.2)], 1.0, 215, 0.9, lift=(0.3, 0.3))
     ctx.restore()
     # ears
     for side in (-1, 1):
@@ -344,10 +364,12 @@ def background(rng):
     # the slope turned from the moon in one wash, so the roof has a body
     ink.poly(ctx, [(110, 60), (175, 95), (262, 200), (150, 206), (128, 120)], 40, 0.35)
     ctx.restore()
+    ink.edge(ctx, roof, 2.6)
     ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 8, 0.95)
     ink.brush(ctx, [(-10, 207), (120, 212), (262, 202)], 5, 15)
     ink.brush(ctx, [(40, 95), (110, 58), (175, 95)], 6, 20)
     ink.poly(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)], 205)
+    ink.edge(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)])
     for x in (20, 120, 226):
         ink.brush(ctx, [(x, 214), (x, 342)], 5, 40, taper=(0.02, 0.02))
     # the doorway: a wooden sliding door drawn half across the black inside,
@@ -384,8 +406,8 @@ def background(rng):
     ink.radial(ctx, 238, 236, 26, 252, 240, 0.5, 0.0)
     for y in (228, 234, 240, 246):
         ink.line(ctx, [(228, y), (248, y)], 0.7, 120, 0.8, smooth=False)
-    ink.brush(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240), (228, 226)],
-              1.4, 30, closed=True)
+    ink.contour(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)], 2.2, 12,
+                LIGHT, dark_gain=1.1)
     # the flowering branch from the upper right
     branch = [(450, 150), (410, 140), (380, 150), (330, 140), (295, 160), (270, 150)]
     ink.brush(ctx, branch, 8, 35, taper=(0.05, 0.6))
@@ -432,14 +454,14 @@ def background(rng):
 def build():
     rng = np.random.default_rng(11)
     art = {}
-    g, a = body(rng)
-    art["aoboze.body(0)"] = {"values": ink.matte(g, 110), "cov": a}
+    g, a, shadow = body(rng)
+    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110, bare=shadow), "cov": a}
     for k in (0, 2):
         g, a = face(k, rng)
-        art["aoboze.face(%d)" % k] = {"values": ink.matte(g, 111 + k), "cov": a}
+        art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k), "cov": a}
     for k in (0, 2, 4):
         g, a = hat(k)
-        art["aoboze.hat(%d)" % k] = {"values": ink.matte(g, 115 + k), "cov": a}
+        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k), "cov": a}
     art["aoboze.back"] = {"values": background(rng)}
     art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=rng)}
     return art

@@ -40,17 +40,30 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
+BACK = 0.82   # the vault behind the face, shortened so the skull is not a long shoe
+
+
+def bx(x):
+    """x of a point of the vault, drawn in a little towards the face."""
+    return x if x >= 40 else 40 - (40 - x) * BACK
+
+
+def back(pts):
+    return [(bx(x), y) for x, y in pts]
+
+
 # Outline of the upright pose in king(0) coordinates (75x49): the vault seen
-# from the side fills the left of the box, the face turned three-quarters
-# towards us on the right, so the one socket sits in the middle of the face
-# with a cheekbone standing out on either side of it.  The jaw hangs a little
-# open: the bite notches the outline, the jaw's angles make corners, and a
-# notch behind the jaw marks where the cheekbone's arch meets the skull's base.
-SKULL = [(9, 34.5), (4.2, 28), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
-         (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
-         (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
-         (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 35.2),
-         (32.6, 38.6), (29.6, 38.2), (21, 37.2), (14, 36.4)]
+# from the side (drawn in by BACK, so it sits as a ball on the face), the face
+# turned three-quarters towards us on the right, so the one socket sits in the
+# middle of the face with a cheekbone standing out on either side of it.  The
+# jaw hangs a little open: the bite notches the outline, the jaw's angles make
+# corners, and a notch behind the jaw marks where the cheekbone's arch meets
+# the skull's base, behind it the mastoid.
+SKULL = back([(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
+              (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
+              (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
+              (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
+              (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)])
 SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
@@ -67,7 +80,7 @@ NOSE = [(56.0, 29.8), (59.6, 32.0), (61.6, 35.6), (59.8, 37.8), (57.4, 37.6), (5
         (54.6, 37.6), (52.2, 37.8), (50.4, 35.6), (52.4, 32.0)]   # an upturned heart under the socket
 
 
-def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
+def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down, gap=0.45, square=False):
     """A row of teeth, each its own rounded block with a dark gap between;
     the ones at the front of the turned face are wider."""
     xs = x0 + (x1 - x0) * np.linspace(0, 1, n + 1) ** 0.8
@@ -75,61 +88,84 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
         tip = y1 + 0.5 if down else y0 - 0.5
         root = y0 if down else y1
         t = tone + rng.uniform(-8, 6)
-        ink.blob(ctx, [(a + 0.45, root), (b - 0.45, root), (b - 0.5, (y0 + y1) / 2), ((a + b) / 2, tip),
-                       (a + 0.5, (y0 + y1) / 2)], t)
+        if square:   # a tall block, as big teeth show in a small face
+            ink.blob(ctx, [(a + gap, root), (b - gap, root), (b - gap, tip), (a + gap, tip)], t)
+        else:
+            ink.blob(ctx, [(a + gap, root), (b - gap, root), (b - gap - 0.05, (y0 + y1) / 2), ((a + b) / 2, tip),
+                           (a + gap + 0.05, (y0 + y1) / 2)], t)
 
 
-def skull_features(ctx, rng):
-    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
-    # the temple's hollow behind the socket, a flat wash bounded by the
-    # temple line arching back from the brow, so the vault's side turns
-    # away from the face
-    ink.blob(ctx, [(41, 11.5), (33, 8.4), (24, 11), (20.5, 19), (23.5, 27.5), (31, 31.2), (40, 30.5),
-                   (42.5, 22)], 200)
-    ink.stroke(ctx, [(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
+def skull_features(ctx, rng, light=LIGHT, bold=False):
+    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates.  Bold
+    is for the poses that lie on their side or upside down, small in their
+    boxes: fewer, bigger teeth, a bigger nose hole, a ridged cheekbone and a
+    rounder socket, so the face still reads as a face at any angle."""
+    # the temple line arching back from the brow; the vault itself is left
+    # clean bone, so it reads as bone and not as a glazed pot
+    ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
     # the vault's sutures, fine wandering seams across the crown and the back
-    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)], [(15, 3.4), (12, 10), (10.5, 18), (11.5, 26)]):
-        line = ink.spline(seam, steps=10)
+    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)],):
+        line = ink.spline(back(seam), steps=10)
         d = np.gradient(line, axis=0)
         nrm = np.stack([-d[:, 1], d[:, 0]], axis=1) / np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)[:, None]
         wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
         ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
     # the skull's base behind the jaw, and the ear's opening
-    ink.stroke(ctx, [(12, 34.2), (21, 35.6), (29, 36.6)], 1.0, 80, 0.8, rng=rng)
-    ink.ellipse(ctx, 28.5, 32.8, 1.6, 1.9, 20)
+    ink.stroke(ctx, back([(12, 31.4), (20, 33.4), (26, 34.6)]), 1.0, 80, 0.8, rng=rng)
+    ink.ellipse(ctx, bx(28.5), 32.8, 1.6, 1.9, 20)
     # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
-    ink.blob(ctx, [(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)], 8)
-    # the socket: shadowed bone round it, then the black hollow, a lit lower rim
-    cx, cy, rx, ry = SOCKET
-    ink.blob(ctx, superellipse(cx + 0.3, cy + 0.2, rx + 1.4, ry + 1.4, p=2.4), 100, 0.9)
-    ink.blob(ctx, superellipse(cx, cy, rx, ry, p=2.4), 0)
+    ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
+    # the socket: the black hollow, then a lit lower rim
+    # no eye looks out of the turned poses: their socket is rounder, so it is
+    # not taken for a gaping mouth or the opening of a shoe
+    cx, cy, rx, ry = (55.0, 19.2, 10.6, 8.2) if bold else SOCKET
+    sock = superellipse(cx, cy, rx, ry, p=2.4)
+    # a hollow, not a hole: its inner wall turned from the light catches a
+    # little of it, and a heavy rim of ink presses hardest under the brow
+    ink.blob_clipped(ctx, sock, 92)
+    ink.blob(ctx, [(x + light[0] * 2.4, y + light[1] * 2.4) for x, y in sock], 0)
+    ctx.restore()
+    ink.contour(ctx, sock, 2.2, 0, (-light[0], -light[1]), dark_gain=1.0)
     # both cheekbones: the near one lit, its arch a thin curved bar running
     # back to the ear over the hollow; the far one on the turned-away side
-    ink.blob(ctx, [(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)], 246)
-    ink.stroke(ctx, [(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)], 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
-    ink.stroke(ctx, [(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)], 0.8, 30, 0.95, rng=rng)
+    ink.blob(ctx, back([(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)]), 246)
+    if bold:   # the cheekbone's ridge, lit along its top with its shadow under it
+        ink.blob(ctx, [(41, 27.4), (46, 28.4), (50, 31.0), (49.6, 34.6), (45.5, 33.2), (42, 31.6)], 250)
+        ink.stroke(ctx, [(41, 32.2), (45.5, 33.8), (49.6, 36.4)], 1.6, 20, lift=(0.2, 0.4))
+    ink.stroke(ctx, back([(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)]), 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
+    ink.stroke(ctx, back([(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)]), 0.8, 30, 0.95, rng=rng)
     ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
     ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
     # the lit lower rim stays clear of the eyeballs, however they glance
-    ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3), (cx + rx - 2.5, cy + ry * 0.85 + 0.8)],
-               1.0, 236, 0.9, lift=(0.3, 0.3))
+    if not bold:
+        ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3),
+                         (cx + rx - 2.5, cy + ry * 0.85 + 0.8)], 1.0, 236, 0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a wet stroke where it overhangs the socket
     ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
     ink.stroke(ctx, [(41.5, 14.0), (46, 12.2), (56, 11.6), (65, 12.2), (69.5, 14.2)], 1.6, 10, 1.0,
                lift=(0.25, 0.3), rng=rng)
     # nose opening: a black upturned heart, lit bone down its near side
-    ink.blob(ctx, NOSE, 0)
-    ink.stroke(ctx, [(49.6, 31), (49.4, 34.5), (50.2, 37.6)], 0.9, 240, 0.9, lift=(0.3, 0.3))
+    if bold:
+        ink.blob(ctx, [(56 + (x - 56) * 1.3, 33.6 + (y - 33.6) * 1.05 - 0.4) for x, y in NOSE], 0)
+    else:
+        ink.blob(ctx, NOSE, 0)
+        ink.stroke(ctx, [(49.6, 31), (49.4, 34.5), (50.2, 37.6)], 0.9, 240, 0.9, lift=(0.3, 0.3))
     # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
     ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
-    teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
-    ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
-    ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
-    teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
+    if bold:   # the bite closed: two rows of tall teeth meeting on a dark line
+        ink.blob(ctx, [(44.5, 38.8), (71.6, 38.8), (70.6, 47.4), (46.5, 47.4)], 64)
+        teeth(ctx, 46.0, 71.0, 39.2, 42.8, 4, 236, rng, True, 1.1, square=True)
+        teeth(ctx, 48.0, 69.6, 43.4, 47.0, 3, 226, rng, False, 1.1, square=True)
+    else:
+        ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
+        teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
+        ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
+        ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
+        teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
     # the far side of the face, turned from the light: a shadowed strip
     ink.blob(ctx, [(70.5, 15), (73.4, 19.5), (73.0, 26), (70.5, 26), (70.2, 20)], 120, 0.8)
     # the mandible: its branch rising behind the hollow to the angle, the chin
-    ink.stroke(ctx, [(38.6, 35.6), (41.2, 39.6), (43.4, 44.6), (46.0, 47.6)], 1.1, 238, 0.9, lift=(0.2, 0.3))
+    ink.stroke(ctx, back([(38.6, 35.6), (41.2, 39.6), (43.4, 44.6), (46.0, 47.6)]), 1.1, 238, 0.9, lift=(0.2, 0.3))
     ink.stroke(ctx, [(41.5, 34.6), (44.2, 40.6), (46.0, 44.8)], 0.9, 20, 0.95, rng=rng)
     ink.stroke(ctx, [(47, 47.8), (56, 48.4), (66, 47.2)], 1.2, 90, 0.8, rng=rng)
 
@@ -150,7 +186,7 @@ def draw_skull(ctx, rng):
 # Turn of each pose, degrees counter-clockwise: chosen so the skull fills each
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
-POSE_SCALE = 0.955
+POSE_SCALE = 0.97
 BONE, WASH, SHADE = 218, 176, 112   # ivory bone, pale wash, shadow wash
 
 
@@ -197,7 +233,7 @@ def skull_pose(k, rng):
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng)
+    skull_features(ctx, rng, light, bold=2 <= k <= 5)
     ctx.restore()
     ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
     g, a = ink.read(surf)
@@ -206,59 +242,105 @@ def skull_pose(k, rng):
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.matte(g, 70 + k), a   # the same paper tooth as the heap behind
+    return ink.finish(g, a, 70 + k), a
 
 
-def almond(x, y, rx, ry, n=24):
+def almond(x, y, rx, ry, n=24, tilt=0.0):
     """An eye's opening: pointed at the corners, fuller on the upper lid."""
     t = np.linspace(0, 2 * math.pi, n, endpoint=False)
-    return [(x + rx * math.cos(a), y + ry * math.sin(a) * (1.15 if math.sin(a) < 0 else 0.85)
-             * abs(math.sin(a)) ** 0.25) for a in t]
+    c, s = math.cos(tilt), math.sin(tilt)
+    out = []
+    for a in t:
+        px = rx * math.cos(a)
+        py = ry * math.sin(a) * (1.15 if math.sin(a) < 0 else 0.85) * abs(math.sin(a)) ** 0.25
+        out.append((x + px * c - py * s, y + px * s + py * c))
+    return out
 
 
-def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240, rim=0.0):
-    """A living eye: the white shaded under the lid, a dark iris turned where
-    it looks, black pupil and a glint.  With rim it is an eye seen in the black
-    of a skull's socket: an almond opening inside a dark round hollow."""
-    if rim:
-        ink.ellipse(ctx, x, y, r + rim, r + rim, 0)
-        shape = almond(x, y, r * 1.02, r * 0.72)
-        ink.blob(ctx, shape, sclera)
-        ctx.save()
-        ink.path(ctx, ink.spline(shape, closed=True))
-        ctx.close_path()
-    else:
-        ink.ellipse(ctx, x, y, r, r, sclera)
-        ctx.save()
-        ctx.arc(x, y, r, 0, 2 * math.pi)
+def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240):
+    """A living eye: the wet white under a heavy, uneven lid of ink, a dark
+    iris turned where it looks, black pupil and a glint."""
+    rng = np.random.default_rng(int(x * 37 + y * 11))
+    ink.ellipse(ctx, x, y, r, r, sclera)
+    ctx.save()
+    ctx.arc(x, y, r, 0, 2 * math.pi)
     ctx.clip()  # the shading stays on the white, so the mask is its circle
-    # wet, bloodshot white: veins creeping in from the edge, grey corners
-    veins = np.random.default_rng(int(x * 37 + y * 11))
-    for _ in range(5):
-        a = veins.uniform(0, 2 * math.pi)
-        wig = veins.uniform(-0.4, 0.4)
+    # wet, bloodshot white: veins creeping in from the corners, grey corners
+    for _ in range(6):
+        a = rng.choice([0.0, math.pi]) + rng.uniform(-0.6, 0.6)
+        wig = rng.uniform(-0.4, 0.4)
         ink.stroke(ctx, [(x + r * math.cos(a), y + r * math.sin(a)),
-                         (x + r * 0.7 * math.cos(a + wig), y + r * 0.7 * math.sin(a + wig)),
-                         (x + r * 0.45 * math.cos(a - wig), y + r * 0.45 * math.sin(a - wig))],
-                   r * 0.07, 110, 0.8, lift=(0.05, 0.6), smooth=False)
+                         (x + r * 0.72 * math.cos(a + wig), y + r * 0.72 * math.sin(a + wig)),
+                         (x + r * 0.5 * math.cos(a - wig), y + r * 0.5 * math.sin(a - wig))],
+                   r * 0.08, 96, 0.85, lift=(0.05, 0.6), smooth=False)
     for side in (-1, 1):
         ink.ellipse(ctx, x + side * r * 0.95, y + r * 0.1, r * 0.35, r * 0.55, 150, 0.7)
     ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
-    ri = r * (0.5 if rim else 0.46)
+    ri = r * 0.48
     ink.ellipse(ctx, ix, iy, ri, ri, iris)
     for k in range(10):   # the iris's fibres
         a = k * math.pi / 5 + 0.3
         ink.line(ctx, [(ix + ri * 0.5 * math.cos(a), iy + ri * 0.5 * math.sin(a)),
                        (ix + ri * 0.95 * math.cos(a), iy + ri * 0.95 * math.sin(a))], ri * 0.1, iris + 60, 0.8)
-    # the upper lid's shadow falls across the top of the ball
-    ink.ellipse(ctx, x, y - r * 1.0, r * 1.35, r * 0.52, 25, 0.95)
+    ink.ellipse(ctx, ix, iy, ri, ri, 5, 1.0, stroke=ri * 0.22)
     ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
-    ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.3, 255)
+    # the upper lid: one pressed stroke of ink whose lower edge wanders, its
+    # shadow lying on the top of the ball
+    lid = 0.28
+    edge = [(x - r * 1.1, y + r * 0.1), (x - r * 0.5, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
+            (x + r * 0.1, y - r * (0.4 + lid)), (x + r * 0.6, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
+            (x + r * 1.1, y)]
+    ink.blob(ctx, edge + [(x + r * 1.2, y - r * 1.3), (x - r * 1.2, y - r * 1.3)], 110, 0.9)
+    ink.stroke(ctx, edge, r * 0.42, 8, lift=(0.25, 0.35), swell=0.4, rng=rng)
+    # the wet glint, and the lower lid's thin line
+    ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.26, 255)
+    ink.stroke(ctx, [(x - r * 0.95, y + r * 0.35), (x, y + r * 0.95), (x + r * 0.95, y + r * 0.3)],
+               r * 0.14, 70, 0.9, lift=(0.4, 0.3))
     ctx.restore()
-    if rim:
-        ink.stroke(ctx, almond(x, y, r * 1.02, r * 0.72)[12:] + [(x + r * 1.02, y)], 0.9, 5, lift=(0.2, 0.2))
-    else:
-        ink.ellipse(ctx, x, y, r - 0.35, r - 0.35, 10, 1.0, stroke=0.8)
+    ink.contour(ctx, [(x + (r - 0.45) * math.cos(a), y + (r - 0.45) * math.sin(a))
+                      for a in np.linspace(0, 2 * math.pi, 12, endpoint=False)],
+                1.1, 10, tuple(LIGHT), dark_gain=1.0)
+
+
+def heap_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0):
+    """One of the heap's eyes, filling its socket: a pointed almond of wet
+    white between a fold of eyelid and a heavy line of lashes, the iris
+    half hidden under the upper lid, a black pupil and a glint."""
+    c, s = math.cos(tilt), math.sin(tilt)
+
+    def at(px, py):
+        return (x + px * c - py * s, y + px * s + py * c)
+
+    ink.ellipse(ctx, x, y, rx * 1.12, ry * 1.55, 0, angle=tilt)   # the socket's own black
+    # the lid's fold: a grey crescent of skin above the opening
+    fold = [at(-rx * 1.05, -ry * 0.05), at(-rx * 0.55, -ry * 1.35), at(rx * 0.1, -ry * 1.6),
+            at(rx * 0.7, -ry * 1.3), at(rx * 1.08, -ry * 0.1), at(rx * 0.5, -ry * 0.9), at(-rx * 0.5, -ry * 0.85)]
+    ink.blob(ctx, fold, 120)
+    ink.stroke(ctx, [at(-rx * 0.7, -ry * 1.15), at(0, -ry * 1.45), at(rx * 0.75, -ry * 1.1)], ry * 0.22, 200,
+               lift=(0.3, 0.3))
+    shape = almond(0, 0, rx, ry)
+    shape = [at(px, py) for px, py in shape]
+    ink.blob(ctx, shape, 244)
+    ctx.save()
+    ink.path(ctx, ink.spline(shape, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    for side in (-1, 1):   # grey corners where the ball turns away
+        ink.ellipse(ctx, *at(side * rx * 0.92, 0), rx * 0.22, ry * 0.7, 170, 0.7)
+    ix, iy = at(look[0] * rx * 0.35, look[1] * ry * 0.2 - ry * 0.1)
+    ri = ry * 0.82
+    ink.ellipse(ctx, ix, iy, ri, ri, iris)
+    ink.ellipse(ctx, ix, iy, ri, ri, 5, stroke=ri * 0.25)
+    ink.ellipse(ctx, ix, iy, ri * 0.5, ri * 0.5, 0)
+    ink.ellipse(ctx, ix - ri * 0.35, iy - ri * 0.4, ri * 0.28, ri * 0.26, 255)
+    ctx.restore()
+    # the lashes: a pressed stroke along the upper lid, past the outer corner;
+    # a thinner one below
+    top = [at(-rx * 1.08, ry * 0.05), at(-rx * 0.5, -ry * 0.95), at(rx * 0.2, -ry * 1.05),
+           at(rx * 0.8, -ry * 0.6), at(rx * 1.15, -ry * 0.05)]
+    ink.stroke(ctx, top, ry * 0.55, 5, lift=(0.25, 0.2), swell=0.3, rng=rng)
+    ink.stroke(ctx, [at(-rx * 0.95, ry * 0.2), at(0, ry * 0.95), at(rx * 0.95, ry * 0.25)], ry * 0.22, 40,
+               lift=(0.4, 0.3))
 
 
 def eye1():
@@ -275,11 +357,8 @@ def eye2(rng):
     for x, y, r in eyeball_spots():
         # every dead skull looks its own way, some wide, some half shut
         lx, ly = rng.uniform(-1.0, 1.0), rng.uniform(-0.8, 0.8)
-        r *= rng.uniform(0.78, 1.1)
-        eyeball(ctx, x, y, r, look=(lx, ly), iris=int(rng.uniform(30, 100)), rim=0.9)
-        lid = rng.uniform(0.2, 0.55)
-        ink.stroke(ctx, [(x - r * 1.1, y - r * 0.1), (x, y - r * (0.55 + lid)), (x + r * 1.1, y - r * 0.1)],
-                   0.9 + lid, 8, lift=(0.3, 0.2), rng=rng)
+        heap_eye(ctx, x, y, r * rng.uniform(1.45, 1.55), r * rng.uniform(0.8, 0.92), (lx, ly),
+                 int(rng.uniform(40, 110)), rng, tilt=rng.uniform(-0.15, 0.15))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -328,6 +407,7 @@ def background(rng):
     ink.blob(ctx, [(0, 250), (60, 215), (120, 230), (200, 205), (260, 225), (260, 300), (0, 300)], 205, 0.5)
     # the house: roof eaves, posts, shoji screens and the veranda
     ink.poly(ctx, [(215, 150), (422, 120), (422, 160), (225, 178)], 80, 0.95)
+    ink.edge(ctx, [(215, 150), (422, 120), (422, 160), (225, 178)], 2.6)
     for k in range(1, 5):  # rows of roof tiles
         t = k / 5
         ink.line(ctx, [(215 + 10 * t, 150 + 28 * t), (422, 120 + 40 * t)], 1.0, 30, 0.8, smooth=False)
@@ -347,6 +427,7 @@ def background(rng):
         for y in range(192, 290, 16):
             ink.line(ctx, [(x0, y), (x1, y - 2)], 0.9, 130, 0.9, smooth=False)
         ink.poly(ctx, [(x0, 266), (x1, 264), (x1, 291), (x0, 292)], 150, 0.8)
+        ink.edge(ctx, [(x0, 180), (x1, 176), (x1, 290), (x0, 292)], 2.0)
     # a bamboo blind let half down over the left bay
     ink.poly(ctx, [(240, 180), (326, 176), (326, 232), (240, 236)], 168, 0.9)
     for y in np.arange(182, 235, 2.5):
@@ -355,6 +436,7 @@ def background(rng):
     for x in (262, 304):
         ink.line(ctx, [(x, 180), (x, 238)], 0.9, 50, 0.9, smooth=False)
     ink.poly(ctx, [(200, 300), (422, 294), (422, 320), (196, 326)], 168)
+    ink.edge(ctx, [(200, 300), (422, 294), (422, 320), (196, 326)], 2.4)
     for k in range(6):
         y = 302 + 4 * k
         ink.line(ctx, [(200 - k, y), (422, y - 6 + k)], 0.8, 90, 0.8, smooth=False)
@@ -377,6 +459,10 @@ def background(rng):
                 [(lx - 14, 372), (lx - 12, 352)], [(lx + 14, 372), (lx + 12, 352)], [(lx - 14, 372), (lx + 14, 372)],
                 [(lx - 16, 416), (lx + 16, 416)]):
         ink.line(ctx, pts, 1.3, 25, smooth=False)
+    for part in ([(lx - 8, 410), (lx + 8, 410), (lx + 6, 372), (lx - 6, 372)],
+                 [(lx - 14, 372), (lx + 14, 372), (lx + 12, 352), (lx - 12, 352)],
+                 [(lx - 22, 352), (lx, 336), (lx + 22, 352)]):
+        ink.edge(ctx, part, 2.2)
     # the tree: trunk from the lower middle, leafy crown over the roof
     trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
     ink.brush(ctx, trunk, 17, 14, taper=(0.05, 0.5))

@@ -24,32 +24,39 @@ J0 = round(np.mean([10 + C[370], 27 + C[46]]))
 J2 = round(np.mean([95 + C[345], 85 + C[298], 40 + C[154], 110 + C[67]]))
 J4 = round(np.mean([39 + C[261], 10 + C[230], 10 + C[193], 61 + C[116], 107 + C[46]]))
 J12 = (10 + C[0], 10)
-NECK_W = 7.0
+NECK_W = 8.4
 FACE_WIDEN = 1.12
 LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
 def neck_width(r):
-    """Thin under the chin, flaring strongly into the shoulders."""
+    """Narrowest under the chin, thickening down its length, flaring into the
+    shoulders, and never quite even: flesh swells and slims along it."""
+    r = np.asarray(r, dtype=float)
     t = np.clip(r, 0, NECK_H) / NECK_H
-    return 6.2 + 0.6 * t + 17.0 * np.clip((np.asarray(r, dtype=float) - 250) / 130, 0, 1) ** 1.8
+    wobble = 0.8 * np.sin(r / 23.0 + 0.7) + 0.4 * np.sin(r / 9.5)
+    return 7.8 + 3.2 * t + wobble * np.clip(r / 30, 0, 1) + 15.0 * np.clip((r - 250) / 130, 0, 1) ** 1.8
 
 
-def flesh(ctx, c, wv):
+def flesh(ctx, c, wv, throat=False):
     """A length of neck along the dense centre line c with widths wv: the
-    face's skin, turned as a cylinder (lit edge, skin, core shadow, the light
-    thrown back off the far edge), inside an ink edge that presses harder on
-    the side away from the lamp and swells and thins along its length."""
+    face's skin, turned as a cylinder (lit edge, skin, a darker core down the
+    throat, the light thrown back off the far edge), inside an ink edge that
+    presses harder on the side away from the lamp and swells and thins along
+    its length."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     side = nrm * np.sign(nrm[:, 0:1] + 1e-9)   # pointing right, away from the lamp
     along = np.cumsum(ln)
     ink.ribbon(ctx, c + side * 0.5, wv + 1.9 + 0.5 * np.sin(along * 0.09), 8)
-    ink.ribbon(ctx, c - side * 0.3, wv - 0.3, 212)
-    ink.ribbon(ctx, c + side * (wv[:, None] * 0.2), wv * 0.32, 148, 0.95)
-    ink.ribbon(ctx, c + side * (wv[:, None] * 0.39), wv * 0.1, 176, 0.9)
-    ink.ribbon(ctx, c - side * (wv[:, None] * 0.3), wv * 0.16, 238, 0.9)
+    ink.ribbon(ctx, c - side * 0.3, wv - 0.3, 196)
+    # the core shadow wanders a little across the length, as flesh does
+    drift = 0.08 * np.sin(along * 0.045 + 1.0) + 0.05 * np.sin(along * 0.11)
+    ink.ribbon(ctx, c + side * (wv * (0.2 + drift))[:, None], wv * 0.36, 156)
+    if throat:   # the throat's darker crease, down the shadowed side
+        ink.ribbon(ctx, c + side * (wv * (0.26 + drift))[:, None], wv * 0.09 + 0.25 * np.sin(along * 0.07), 112)
+    ink.ribbon(ctx, c - side * (wv[:, None] * 0.33), wv * 0.12, 220)
 
 
 def neck_line(r0, r1, step=2):
@@ -59,12 +66,7 @@ def neck_line(r0, r1, step=2):
 
 def draw_neck(ctx):
     c = neck_line(-6, NECK_H + 6)
-    flesh(ctx, c, neck_width(c[:, 1]))
-    # faint folds of skin where the neck bends hardest
-    for r in (112, 255, 338):
-        x, w = C[r], neck_width(r)
-        ink.stroke(ctx, [(x - w * 0.4, r - 0.8), (x, r + 0.6), (x + w * 0.4, r - 0.6)], 0.8, 110, 0.75,
-                   lift=(0.4, 0.4))
+    flesh(ctx, c, neck_width(c[:, 1]), throat=True)
 
 
 def neck():
@@ -86,6 +88,9 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
+    if jy < 30:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
+        c = neck_line(-6, NECK_H + 6) + (jx - C[0], jy)
+        flesh(ctx, c, neck_width(c[:, 1] - jy), throat=True)
     ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
     spread = 24 * (1 - t) + 12 * t
     for j in range(5):
@@ -107,50 +112,58 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         wave = 2.0 * np.sin(t * 9 + (k // 4)) * t   # the strands of a lock wave together
         c = path + nrm * (o * spread * 0.5 + wave)[:, None]
         s0, s1 = int(n * rng.uniform(0.02, 0.3)), int(n * rng.uniform(0.4, 0.97))
-        tone = 95 + 90 * abs(o) + rng.uniform(-25, 25)
-        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.35, 0.9), min(tone, 205), 0.9, lift=(0.1, 0.6),
+        tone = 120 + 95 * abs(o) + rng.uniform(-25, 25)
+        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.4, 1.0), min(tone, 220), 0.9, lift=(0.1, 0.6),
                    smooth=False, rng=rng)
     # neck stub from the chin down to the joint, as the neck picture draws it
     if jy >= 30:
         stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
-    else:  # the neck of the rising head runs on down from under the chin
-        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
-    c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
-    flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
+        c = ink.spline(stub)
+        flesh(ctx, c, np.full(len(c), NECK_W - 0.6), throat=True)
+        # the chin's shadow falls on the top of the neck
+        m = len(c)
+        ink.ribbon(ctx, c[:m], np.full(m, NECK_W - 1.4), 128, 0.9)
     # the face
     ctx.save()
     ctx.translate(fx, fy)
     ctx.rotate(tilt)
     ctx.scale(FACE_WIDEN, 1.0)   # a full, round face, as the old painters drew women
     tone = 232 - 105 * shade
-    ink.ellipse(ctx, 0, 0, 12.5, 16, tone)
-    ctx.save()
-    ctx.scale(12.5, 16)
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
-    ctx.clip()  # washes stay on the face, so the shaded twin keeps the outline
+    # an egg-shaped face, full at the cheeks and narrowing to a small chin
+    oval = [(12.5 * math.cos(a) * (1 - 0.2 * max(0.0, math.sin(a)) ** 2), 16 * math.sin(a))
+            for a in np.linspace(0, 2 * math.pi, 20, endpoint=False)]
+    ink.blob_clipped(ctx, oval, tone)   # washes stay on the face, so the shaded twin keeps the outline
     # the cheek away from the lamp in one flat wash
     ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
                    (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
-    ctx.reset_clip()
-    # hair over the brow, parted
+    ctx.restore()
+    # hair over the brow, parted, and falling in two locks down the sides
+    # of the face, so the face is framed as the old painters framed a woman's
     ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
+    for side in (-1, 1):
+        lock = [(side * 7, -13), (side * 13.5, -7), (side * 14.2, 4), (side * 12.2, 13),
+                (side * 10.2, 6), (side * 9.6, -4)]
+        ink.blob(ctx, lock, 14)
+        ink.stroke(ctx, [(side * 10, -10), (side * 12.6, -3), (side * 12.8, 6)], 0.5, 150, 0.9,
+                   lift=(0.2, 0.5))
     # eyes: long narrow lids, looking the way the face turns
     for side in (-1, 1):
-        ex = side * 5.2 + 1.5 * turn
+        ex = side * 5.0 + 1.2 * turn
         ink.blob(ctx, [(ex - 3.4, -1.8), (ex, -3.4), (ex + 3.4, -1.8), (ex, -0.4)], 250)
-        ink.stroke(ctx, [(ex - 3.6, -1.6), (ex - 1, -3.6), (ex + 3.6, -2.0)], 1.6, 8, lift=(0.15, 0.4))
-        ink.ellipse(ctx, ex + 0.8 * turn, -1.6, 1.5, 1.4, 5)
+        ink.stroke(ctx, [(ex - 3.6, -1.4), (ex - 1, -3.7), (ex + 3.7, -2.2)], 1.7, 8, lift=(0.15, 0.4))
+        ink.ellipse(ctx, ex + 0.8 * turn, -1.7, 1.5, 1.5, 5)
         ink.stroke(ctx, [(ex - 2.6, -0.2), (ex + 2.8, -0.4)], 0.5, 110, 0.8, lift=(0.3, 0.3))
-        # painted brows, high on the forehead: two soft dabs of ink
-        ink.ellipse(ctx, ex * 0.9, -10.5, 2.4, 1.3, 30, 0.9)
+        # painted brows, high on the forehead: two short pressed strokes
+        ink.stroke(ctx, [(ex * 0.9 - 2.6, -9.6), (ex * 0.9, -10.8), (ex * 0.9 + 2.4, -10.2)], 1.5, 35, 0.9,
+                   lift=(0.3, 0.5))
     ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
-    # small painted lips, the corners lifted in a faint smile
-    ink.ellipse(ctx, 1.0 * turn, 10.2, 2.6, 1.4, 25 - 20 * shade)
-    ink.stroke(ctx, [(1.0 * turn - 3.4, 9.2), (1.0 * turn, 10.4), (1.0 * turn + 3.4, 9.2)], 0.7, 40, lift=(0.3, 0.3))
+    # small closed lips, the corners lifted in a faint smile
+    mx = 1.0 * turn
+    ink.blob(ctx, [(mx - 2.6, 10.0), (mx, 9.4), (mx + 2.6, 10.0), (mx, 11.8)], 60 - 30 * shade)
+    ink.stroke(ctx, [(mx - 3.4, 9.3), (mx - 1.2, 10.3), (mx + 1.2, 10.3), (mx + 3.4, 9.3)], 0.9, 15,
+               lift=(0.3, 0.3))
     # the face's outline: a hair towards the lamp, pressed on the far cheek
-    rim = [(12.5 * math.cos(a), 16 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, endpoint=False)]
-    ink.contour(ctx, rim, 1.2, 25, (-0.7 * turn, -0.7), dark_gain=1.0)
+    ink.contour(ctx, oval, 1.2, 25, (-0.7 * turn, -0.7), dark_gain=1.0)
     ctx.restore()
     # a pale rim round the crown of the head, the lamp's light in the hair
     ctx.save()
@@ -252,10 +265,9 @@ def background(rng):
     ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 50)
     ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 250)
     ink.radial(ctx, 61, 222, 24, 255, 235, 1.0, 0.0)
-    for x in (40, 61, 82):
-        ink.line(ctx, [(x, 180), (x, 250)], 1.4, 50, smooth=False)
-    for y in (180, 215, 250):
-        ink.line(ctx, [(40, y), (82, y)], 1.4, 50, smooth=False)
+    ink.line(ctx, [(61, 180), (61, 250)], 1.4, 50, smooth=False)
+    ink.line(ctx, [(40, 215), (82, 215)], 1.4, 50, smooth=False)
+    ink.edge(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 2.6)
     for x in (44, 78):
         ink.brush(ctx, [(x, 250), (x - 4, 330)], 3, 40, taper=(0.02, 0.02))
     ink.brush(ctx, [(30, 330), (92, 330)], 4, 40, taper=(0.05, 0.05))
@@ -266,11 +278,11 @@ def background(rng):
         ink.line(ctx, [(300, y), (358, y)], 1.2, 30, smooth=False)
         ink.ellipse(ctx, 329, y - 10, 3, 2, 220)
         ink.ellipse(ctx, 329, y - 10, 3, 2, 20, stroke=0.8)
-    ink.line(ctx, [(300, 250), (358, 250), (358, 330), (300, 330), (300, 250)], 2, 25, smooth=False)
+    ink.edge(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)])
     # the bedding she lies on, and the empty pillow
     futon = [(62, 350), (300, 334), (436, 474), (40, 474)]
     ink.poly(ctx, futon, 232)
-    ink.line(ctx, futon + [futon[0]], 2, 60, smooth=False)
+    ink.edge(ctx, futon)
     ink.line(ctx, [(70, 358), (296, 342), (424, 474)], 4, 170, 0.7, smooth=False)
     ink.poly(ctx, [(86, 344), (118, 341), (120, 352), (88, 356)], 70)
     ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
@@ -321,8 +333,8 @@ def background(rng):
         p = base + a_h * u + c_h * n
         ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 222, angle=0.7)
         ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 40, angle=0.7, stroke=0.9)
-    for shape in (sleeve_l, sleeve_r, robe):
-        ink.brush(ctx, shape + [shape[0]], 1.8, 15, closed=True)
+    for shape in (sleeve_l, sleeve_r, robe):   # the figures' own pressed outline
+        ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1)
     # the cut of her neck, where the flying neck grows from
     ink.ellipse(ctx, 142, 368, 7, 4, 200)
     ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)
@@ -344,13 +356,19 @@ def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    art["rokuroku.neck(0)"] = {"values": ink.matte(g, 210) * (a > 0), "cov": a}
+    # the neck's washes snap to its own skin tones, not the bone of the skulls
+    tones = (8, 64, 128, 156, 196, 220)
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7, tones=tones), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a = head(k, seed)
-        art["rokuroku.head(%d)" % k] = {"values": ink.matte(g, seed), "cov": a}
+        # the rising heads' necks run on out of the picture: no ink across the cut
+        edge = np.zeros_like(a)
+        if k >= 12:
+            edge[-3:], edge[:, -3:] = 1, 1
+        art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, seed, bare=edge), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
         g, a = head(src, 100 + src, shade=0.5)
-        art["rokuroku.head(%d)" % k] = {"values": ink.matte(g, 100 + src), "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, 100 + src), "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
     return art

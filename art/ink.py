@@ -320,7 +320,7 @@ def paper(shape, rng, base=236):
     return base + 6 * smooth_noise(shape, rng, 25)
 
 
-GRAIN = 7.0
+GRAIN = 5.5
 
 
 def grain(v, rng, amp=None):
@@ -329,12 +329,6 @@ def grain(v, rng, amp=None):
     amp = GRAIN if amp is None else amp
     n = 0.3 * smooth_noise(v.shape, rng, 0.5, 1.4) + 0.8 * smooth_noise(v.shape, rng, 0.45)
     return v + amp * n * (0.35 + 0.65 * np.clip(v / 255.0, 0, 1))
-
-
-def matte(v, seed, amp=2.0):
-    """A figure's washes given the paper's tooth, from a generator of its own
-    so the backgrounds drawn after it keep their strokes."""
-    return grain(v, np.random.default_rng(seed), amp)
 
 
 def frame_and_fade(v, side, cols, frame=4):
@@ -519,6 +513,13 @@ def contour(ctx, pts, width, v, light, a=1.0, dark_gain=0.9, rng=None, gaps=0):
             ribbon(ctx, c[r], wv[r], v, a)
 
 
+def edge(ctx, pts, width=2.4, v=12, light=(-0.45, -0.89)):
+    """The figures' pressed outline on a background's shape drawn with
+    straight sides (pts, a closed polygon): the same weights, a hair towards
+    the light and full away from it."""
+    contour(ctx, dense(list(pts) + [pts[0]], 3.0)[:-1], width, v, light, dark_gain=1.1)
+
+
 def crescent(cov, light, d, soft=1.0):
     """The part of a shape turned from the light: cov minus itself moved d pixels
     towards the light.  Laid as a flat wash with a soft edge."""
@@ -529,3 +530,76 @@ def crescent(cov, light, d, soft=1.0):
     xs, xd = (slice(0, w - dx), slice(dx, w)) if dx >= 0 else (slice(-dx, w), slice(0, w + dx))
     moved[yd, xd] = cov[ys, xs]
     return np.clip(blur(cov * (1 - moved), soft), 0, 1) * cov
+
+
+# ---------------------------------------------------------------- the finishing pass
+
+WASH_TONES = (17, 64, 112, 170, 218, 240, 255)   # ink, dark, mid and pale washes, bone, paper, glint
+
+
+def _upsample(a, ss):
+    img = Image.fromarray(np.asarray(a, dtype=np.float32), "F")
+    return np.asarray(img.resize((a.shape[1] * ss, a.shape[0] * ss), Image.BILINEAR), dtype=np.float64)
+
+
+def inward(inside, limit):
+    """Distance of each inside pixel from the outside, up to limit: erosion by
+    a cross and a square in turn, which grows nearly round."""
+    d = np.full(inside.shape, float(limit))
+    cur = inside.copy()
+    for k in range(int(limit)):
+        p = np.pad(cur, 1, constant_values=False)
+        nxt = p[1:-1, 1:-1] & p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:]
+        if k % 2:
+            nxt &= p[:-2, :-2] & p[:-2, 2:] & p[2:, :-2] & p[2:, 2:]
+        d[cur & ~nxt] = k + 0.5
+        cur = nxt
+    d[~inside] = 0.0
+    return d
+
+
+def _posterise(v, rng, tones):
+    """Smooth ramps snapped to flat washes whose edges wander a little; flat
+    fills and sharp edges (the brush's own lines) are left as they were."""
+    lv = np.asarray(tones, dtype=np.float64)
+    wob = v + 3.0 * smooth_noise(v.shape, rng, 2.0)
+    snap = lv[np.abs(wob[..., None] - lv).argmin(axis=-1)]
+    gy, gx = np.gradient(v)
+    gm = np.hypot(gx, gy)
+    ramp = np.clip((blur(gm, 1.0) - 0.5) / 1.0, 0, 1) * (1 - np.clip((gm - 22.0) / 30.0, 0, 1))
+    return snap * ramp + v * (1 - ramp)
+
+
+def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS, bare=None):
+    """Every figure's last pass: washes laid flat, then one ink outline round
+    the silhouette, a hair on the lit side, pressed to 2-3 px on the shadow
+    side and at the corners, swelling and thinning along its run and broken
+    where the brush went dry.  The outline lies inside the coverage, so the
+    figure's mask does not change.  Where bare (a coverage like a) is set, as
+    on a shadow cast on the ground, no outline is laid."""
+    rng = np.random.default_rng(seed)
+    v = _posterise(np.asarray(g, dtype=np.float64), rng, tones)
+    if weight <= 0:
+        return v
+    A = _upsample(a, ss)
+    inside = A >= 0.5
+    lim = 4.0 * weight * ss + 2
+    d = inward(inside, lim)
+    # the outline's side: normals from the softened silhouette
+    B = blur(inside.astype(np.float64), 1.5 * ss)
+    gy, gx = np.gradient(B)
+    ln = np.maximum(np.hypot(gx, gy), 1e-9)
+    shade = np.clip((gx * light[0] + gy * light[1]) / ln, 0, 1)   # facing away from the light
+    # corners: where little of the neighbourhood is figure, the brush turns and presses
+    corner = np.clip((0.5 - blur(inside.astype(np.float64), 2.5 * ss)) * 3, 0, 1)
+    swell = smooth_noise(A.shape, rng, 3.0 * ss)
+    dry = smooth_noise(A.shape, rng, 2.0 * ss)
+    wv = weight * (0.75 + 1.7 * shade + 0.8 * corner) * (1 + 0.35 * swell)
+    wv = np.where((dry > 1.0) & (shade < 0.35), wv * 0.15, wv)   # dry breaks on the lit side
+    band = inside & (d < wv * ss)
+    if bare is not None:
+        band &= _upsample(bare, ss) < 0.5
+    tone = 44 - 30 * shade
+    V = _upsample(v, ss)
+    V = np.where(band, tone, V)
+    return reduce(V * A, ss) / np.maximum(a, 1e-9) * (a > 0)

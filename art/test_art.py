@@ -167,3 +167,47 @@ class Rules(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class Finish(unittest.TestCase):
+    """The figures' last pass: an outline inside the silhouette, pressed on
+    the side away from the light, and flat fills left alone."""
+
+    def setUp(self):
+        import ink
+        self.ink = ink
+        yy, xx = np.mgrid[0:40, 0:40]
+        self.cov = np.clip(14.5 - np.hypot(yy - 19.5, xx - 19.5), 0, 1)   # a disc, anti-aliased edge
+        self.g = np.where(self.cov > 0, 218.0, 0.0)
+
+    def test_outline_heavier_away_from_the_light(self):
+        v = self.ink.finish(self.g, self.cov, seed=1, light=(-0.7, -0.7))
+        diag = np.arange(40)
+        ray = v[diag, diag]                      # upper left (lit) to lower right (shadow)
+        inside = self.cov[diag, diag] >= 0.5
+        dark = (ray < 120) & inside
+        lit, shadow = np.count_nonzero(dark[:20]), np.count_nonzero(dark[20:])
+        self.assertGreaterEqual(lit, 1)
+        self.assertGreater(shadow, lit)
+        self.assertLessEqual(shadow, 5)          # 1-3 px, a little more where it swells
+        self.assertEqual(v[19, 19], 218.0)       # the flat fill is untouched
+        self.assertTrue(np.all(v[self.cov == 0] == 0))
+
+    def test_no_outline_where_bare(self):
+        # a shadow on the ground: the lower half of the disc keeps its fill at the rim
+        bare = self.cov.copy()
+        bare[:24] = 0
+        v = self.ink.finish(self.g, self.cov, seed=1, light=(-0.7, -0.7), bare=bare)
+        rim = (self.cov >= 0.5) & (self.cov < 1)
+        self.assertTrue(np.all(v[26:][rim[26:]] > 150))   # no ink, only the softened edge
+        self.assertTrue(np.any(v[:18][rim[:18]] < 100))   # still outlined above
+
+    def test_ramps_become_flat_washes(self):
+        ramp = np.where(self.cov > 0, np.linspace(120, 230, 40)[None, :], 0.0)
+        v = self.ink.finish(ramp, self.cov, seed=2, weight=0)
+        core = v[10:30, 10:30]
+        self.assertTrue(set(np.unique(core).tolist()) <= set(self.ink.WASH_TONES))
+
+    def test_seeded(self):
+        a = self.ink.finish(self.g, self.cov, seed=5)
+        np.testing.assert_array_equal(a, self.ink.finish(self.g, self.cov, seed=5))
