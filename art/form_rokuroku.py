@@ -77,8 +77,10 @@ def neck():
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
-def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
-    """A woman's head: face centre, neck joint, and the path of her streaming hair."""
+def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=False):
+    """A woman's head: face centre, neck joint, and the path of her streaming hair.
+    Through carries a rising head's neck on out of the picture; without it the
+    neck is a short stub under the chin."""
     fx, fy = face
     jx, jy = joint
     # hair streaming behind the head: a dark mass round the skull, then locks
@@ -88,7 +90,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
-    if jy < 30:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
+    if through:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
         c = neck_line(-6, NECK_H + 6) + (jx - C[0], jy)
         flesh(ctx, c, neck_width(c[:, 1] - jy), throat=True)
     ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
@@ -123,6 +125,10 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         # the chin's shadow falls on the top of the neck
         m = len(c)
         ink.ribbon(ctx, c[:m], np.full(m, NECK_W - 1.4), 128, 0.9)
+    elif not through:   # a rising head whose neck would leave the picture far from the chin
+        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
+        c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
+        flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
     # the face
     ctx.save()
     ctx.translate(fx, fy)
@@ -183,6 +189,8 @@ HEADS = {
     0: ((68, 158), (32, 21), (J0, 38), [(33, 12), (40, 48), (28, 90), (40, 122), (30, 152)], 1),
     2: ((163, 63), (129, 22), (J2, 38), [(134, 17), (100, 24), (64, 38), (32, 30), (5, 42)], -1),
     4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
+    # head(12)'s neck leaves the picture just below its chin, so it runs on out;
+    # head(14)'s would leave it far from the chin, across the hair, so it keeps a stub
     12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
     14: ((68, 158), (28, 24), J12, [(27, 13), (22, 50), (36, 92), (26, 124), (36, 153)], -1),
 }
@@ -194,7 +202,7 @@ def head(k, rng_seed, shade=0.0):
     ss = ink.SS
     surf, ctx = ink.layer(w * ss, h * ss)
     ctx.scale(ss, ss)
-    draw_head(ctx, face, joint, hair, rng, shade=shade, turn=turn)
+    draw_head(ctx, face, joint, hair, rng, shade=shade, turn=turn, through=k == 12)
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -361,9 +369,9 @@ def build():
     art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7, tones=tones), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a = head(k, seed)
-        # the rising heads' necks run on out of the picture: no ink across the cut
+        # head(12)'s neck runs on out of the picture: no ink across the cut
         edge = np.zeros_like(a)
-        if k >= 12:
+        if k == 12:
             edge[-3:], edge[:, -3:] = 1, 1
         art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, seed, bare=edge), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
