@@ -265,10 +265,10 @@ def _neighbour_gap(idx, level):
 
 
 def ensure_levels(idx, allowed, where, values=None):
-    """Make every allowed index occur: plant missing ones at the pixel of `where`
-    whose intended value is closest and which sits next to a grey near it, so
-    the change is invisible (the closest value alone can be a lone white dot
-    in a shaded face)."""
+    """Make every allowed index occur: plant missing ones in `where`, beside the
+    drawn grey nearest them and, of those pixels, at the one whose intended
+    value is closest, so the change is invisible (the closest value alone can
+    be a lone white dot in a shaded face)."""
     drawn = idx
     idx = idx.copy()
     present = set(np.unique(idx).tolist())
