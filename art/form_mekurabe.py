@@ -80,7 +80,7 @@ NOSE = [(56.0, 29.8), (59.6, 32.0), (61.6, 35.6), (59.8, 37.8), (57.4, 37.6), (5
         (54.6, 37.6), (52.2, 37.8), (50.4, 35.6), (52.4, 32.0)]   # an upturned heart under the socket
 
 
-def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down, gap=0.45, square=False):
+def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
     """A row of teeth, each its own rounded block with a dark gap between;
     the ones at the front of the turned face are wider."""
     xs = x0 + (x1 - x0) * np.linspace(0, 1, n + 1) ** 0.8
@@ -88,18 +88,12 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down, gap=0.45, square=False):
         tip = y1 + 0.5 if down else y0 - 0.5
         root = y0 if down else y1
         t = tone + rng.uniform(-8, 6)
-        if square:   # a tall block, as big teeth show in a small face
-            ink.blob(ctx, [(a + gap, root), (b - gap, root), (b - gap, tip), (a + gap, tip)], t)
-        else:
-            ink.blob(ctx, [(a + gap, root), (b - gap, root), (b - gap - 0.05, (y0 + y1) / 2), ((a + b) / 2, tip),
-                           (a + gap + 0.05, (y0 + y1) / 2)], t)
+        ink.blob(ctx, [(a + 0.45, root), (b - 0.45, root), (b - 0.5, (y0 + y1) / 2), ((a + b) / 2, tip),
+                       (a + 0.5, (y0 + y1) / 2)], t)
 
 
-def skull_features(ctx, rng, light=LIGHT, bold=False):
-    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates.  Bold
-    is for the poses that lie on their side or upside down, small in their
-    boxes: fewer, bigger teeth, a bigger nose hole, a ridged cheekbone and a
-    rounder socket, so the face still reads as a face at any angle."""
+def skull_features(ctx, rng, light=LIGHT):
+    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
     # the temple line arching back from the brow; the vault itself is left
     # clean bone, so it reads as bone and not as a glazed pot
     ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
@@ -116,9 +110,7 @@ def skull_features(ctx, rng, light=LIGHT, bold=False):
     # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
     ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
     # the socket: the black hollow, then a lit lower rim
-    # no eye looks out of the turned poses: their socket is rounder, so it is
-    # not taken for a gaping mouth or the opening of a shoe
-    cx, cy, rx, ry = (55.0, 19.2, 10.6, 8.2) if bold else SOCKET
+    cx, cy, rx, ry = SOCKET
     sock = superellipse(cx, cy, rx, ry, p=2.4)
     # a hollow, not a hole: its inner wall turned from the light catches a
     # little of it, and a heavy rim of ink presses hardest under the brow
@@ -129,39 +121,26 @@ def skull_features(ctx, rng, light=LIGHT, bold=False):
     # both cheekbones: the near one lit, its arch a thin curved bar running
     # back to the ear over the hollow; the far one on the turned-away side
     ink.blob(ctx, back([(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)]), 246)
-    if bold:   # the cheekbone's ridge, lit along its top with its shadow under it
-        ink.blob(ctx, [(41, 27.4), (46, 28.4), (50, 31.0), (49.6, 34.6), (45.5, 33.2), (42, 31.6)], 250)
-        ink.stroke(ctx, [(41, 32.2), (45.5, 33.8), (49.6, 36.4)], 1.6, 20, lift=(0.2, 0.4))
     ink.stroke(ctx, back([(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)]), 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
     ink.stroke(ctx, back([(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)]), 0.8, 30, 0.95, rng=rng)
     ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
     ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
     # the lit lower rim stays clear of the eyeballs, however they glance
-    if not bold:
-        ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3),
-                         (cx + rx - 2.5, cy + ry * 0.85 + 0.8)], 1.0, 236, 0.9, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3), (cx + rx - 2.5, cy + ry * 0.85 + 0.8)],
+               1.0, 236, 0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a wet stroke where it overhangs the socket
     ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
     ink.stroke(ctx, [(41.5, 14.0), (46, 12.2), (56, 11.6), (65, 12.2), (69.5, 14.2)], 1.6, 10, 1.0,
                lift=(0.25, 0.3), rng=rng)
     # nose opening: a black upturned heart, lit bone down its near side
-    if bold:
-        ink.blob(ctx, [(56 + (x - 56) * 1.3, 33.6 + (y - 33.6) * 1.05 - 0.4) for x, y in NOSE], 0)
-    else:
-        ink.blob(ctx, NOSE, 0)
-        ink.stroke(ctx, [(49.6, 31), (49.4, 34.5), (50.2, 37.6)], 0.9, 240, 0.9, lift=(0.3, 0.3))
+    ink.blob(ctx, NOSE, 0)
+    ink.stroke(ctx, [(49.6, 31), (49.4, 34.5), (50.2, 37.6)], 0.9, 240, 0.9, lift=(0.3, 0.3))
     # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
     ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
-    if bold:   # the bite closed: two rows of tall teeth meeting on a dark line
-        ink.blob(ctx, [(44.5, 38.8), (71.6, 38.8), (70.6, 47.4), (46.5, 47.4)], 64)
-        teeth(ctx, 46.0, 71.0, 39.2, 42.8, 4, 236, rng, True, 1.1, square=True)
-        teeth(ctx, 48.0, 69.6, 43.4, 47.0, 3, 226, rng, False, 1.1, square=True)
-    else:
-        ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
-        teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
-        ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
-        ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
-        teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
+    teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
+    ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
+    ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
+    teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
     # the far side of the face, turned from the light: a shadowed strip
     ink.blob(ctx, [(70.5, 15), (73.4, 19.5), (73.0, 26), (70.5, 26), (70.2, 20)], 120, 0.8)
     # the mandible: its branch rising behind the hollow to the angle, the chin
@@ -233,7 +212,7 @@ def skull_pose(k, rng):
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng, light, bold=2 <= k <= 5)
+    skull_features(ctx, rng, light)
     ctx.restore()
     ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
     g, a = ink.read(surf)

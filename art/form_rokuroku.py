@@ -77,8 +77,11 @@ def neck():
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
-def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
-    """A woman's head: face centre, neck joint, and the path of her streaming hair."""
+def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=False):
+    """A woman's head: face centre, neck joint, and the path of her streaming hair.
+    Through carries a rising head's neck on out of the picture; without it the
+    neck is a short stub under the chin.  Returns the eyes' glint pixels."""
+    glints = []
     fx, fy = face
     jx, jy = joint
     # hair streaming behind the head: a dark mass round the skull, then locks
@@ -88,7 +91,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
-    if jy < 30:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
+    if through:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
         c = neck_line(-6, NECK_H + 6) + (jx - C[0], jy)
         flesh(ctx, c, neck_width(c[:, 1] - jy), throat=True)
     ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
@@ -123,6 +126,10 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         # the chin's shadow falls on the top of the neck
         m = len(c)
         ink.ribbon(ctx, c[:m], np.full(m, NECK_W - 1.4), 128, 0.9)
+    elif not through:   # a rising head whose neck would leave the picture far from the chin
+        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
+        c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
+        flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
     # the face
     ctx.save()
     ctx.translate(fx, fy)
@@ -152,6 +159,9 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         ink.blob(ctx, [(ex - 3.4, -1.8), (ex, -3.4), (ex + 3.4, -1.8), (ex, -0.4)], 250)
         ink.stroke(ctx, [(ex - 3.6, -1.4), (ex - 1, -3.7), (ex + 3.7, -2.2)], 1.7, 8, lift=(0.15, 0.4))
         ink.ellipse(ctx, ex + 0.8 * turn, -1.7, 1.5, 1.5, 5)
+        # the wet glint: one pixel, laid on after the washes (see glint)
+        dx, dy = ctx.user_to_device(ex + 0.3 * turn, -2.0)
+        glints.append((int(dy // ink.SS), int(dx // ink.SS)))
         ink.stroke(ctx, [(ex - 2.6, -0.2), (ex + 2.8, -0.4)], 0.5, 110, 0.8, lift=(0.3, 0.3))
         # painted brows, high on the forehead: two short pressed strokes
         ink.stroke(ctx, [(ex * 0.9 - 2.6, -9.6), (ex * 0.9, -10.8), (ex * 0.9 + 2.4, -10.2)], 1.5, 35, 0.9,
@@ -176,6 +186,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         ink.stroke(ctx, pts, 1.3 - 0.4 * j, tone, 0.95,
                    lift=(0.3, 0.3))
     ctx.restore()
+    return glints
 
 
 HEADS = {
@@ -183,6 +194,8 @@ HEADS = {
     0: ((68, 158), (32, 21), (J0, 38), [(33, 12), (40, 48), (28, 90), (40, 122), (30, 152)], 1),
     2: ((163, 63), (129, 22), (J2, 38), [(134, 17), (100, 24), (64, 38), (32, 30), (5, 42)], -1),
     4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
+    # head(12)'s neck leaves the picture just below its chin, so it runs on out;
+    # head(14)'s would leave it far from the chin, across the hair, so it keeps a stub
     12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
     14: ((68, 158), (28, 24), J12, [(27, 13), (22, 50), (36, 92), (26, 124), (36, 153)], -1),
 }
@@ -194,8 +207,18 @@ def head(k, rng_seed, shade=0.0):
     ss = ink.SS
     surf, ctx = ink.layer(w * ss, h * ss)
     ctx.scale(ss, ss)
-    draw_head(ctx, face, joint, hair, rng, shade=shade, turn=turn)
-    return ink.reduce_layer(*ink.read(surf), ss)
+    glints = draw_head(ctx, face, joint, hair, rng, shade=shade, turn=turn, through=k == 12)
+    return ink.reduce_layer(*ink.read(surf), ss) + (glints,)
+
+
+def glint(v, glints):
+    """The eyes' glints, the picture's white, laid on after the finishing pass
+    (which would soften a single pixel), so a shaded twin has its white in the
+    eyes and none need be planted on its cheek."""
+    v = v.copy()
+    for y, x in glints:
+        v[y, x] = 255
+    return v
 
 
 # ---------------------------------------------------------------- background
@@ -360,15 +383,15 @@ def build():
     tones = (8, 64, 128, 156, 196, 220)
     art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7, tones=tones), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
-        g, a = head(k, seed)
-        # the rising heads' necks run on out of the picture: no ink across the cut
+        g, a, eyes = head(k, seed)
+        # head(12)'s neck runs on out of the picture: no ink across the cut
         edge = np.zeros_like(a)
-        if k >= 12:
+        if k == 12:
             edge[-3:], edge[:, -3:] = 1, 1
-        art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, seed, bare=edge), "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, seed, bare=edge), eyes), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
-        g, a = head(src, 100 + src, shade=0.5)
-        art["rokuroku.head(%d)" % k] = {"values": ink.finish(g, a, 100 + src), "cov": a}
+        g, a, eyes = head(src, 100 + src, shade=0.5)
+        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, 100 + src), eyes), "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
     return art

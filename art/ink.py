@@ -256,9 +256,20 @@ def bayer(shape, amp):
     return np.tile(BAYER4, (h // 4 + 1, w // 4 + 1))[:h, :w] * amp
 
 
+def _neighbour_gap(idx, level):
+    """Per pixel, how far the nearest of its 8 neighbours' greys is from level."""
+    h, w = idx.shape
+    p = np.pad(LEVEL_ARR[idx].astype(np.float64), 1, constant_values=np.inf)
+    return np.min([np.abs(p[1 + dy:1 + dy + h, 1 + dx:1 + dx + w] - level)
+                   for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dy or dx], axis=0)
+
+
 def ensure_levels(idx, allowed, where, values=None):
-    """Make every allowed index occur: plant missing ones at the pixel of `where`
-    whose intended value is closest, so the change is invisible."""
+    """Make every allowed index occur: plant missing ones in `where`, beside the
+    drawn grey nearest them and, of those pixels, at the one whose intended
+    value is closest, so the change is invisible (the closest value alone can
+    be a lone white dot in a shaded face)."""
+    drawn = idx
     idx = idx.copy()
     present = set(np.unique(idx).tolist())
     ys, xs = np.nonzero(where)
@@ -267,7 +278,10 @@ def ensure_levels(idx, allowed, where, values=None):
     for i in allowed:
         if i in present:
             continue
-        order = np.argsort(np.abs(vals - LEVELS[i]), kind="stable")
+        # next to the drawn greys, not to an earlier planted one, or plants gather in a bright clump
+        near = _neighbour_gap(drawn, LEVELS[i])[ys, xs]
+        off = np.abs(vals - LEVELS[i])
+        order = np.lexsort((off, near))
         for k in order:
             y, x = ys[k], xs[k]
             # never steal the last pixel of another level

@@ -211,3 +211,20 @@ class Finish(unittest.TestCase):
     def test_seeded(self):
         a = self.ink.finish(self.g, self.cov, seed=5)
         np.testing.assert_array_equal(a, self.ink.finish(self.g, self.cov, seed=5))
+
+
+class PlantedLevels(unittest.TestCase):
+    def test_missing_grey_planted_beside_a_near_grey_not_alone(self):
+        import ink
+        lv = list(ink.LEVELS)
+        allowed = [lv.index(170), lv.index(238), lv.index(255)]
+        values = np.full((6, 9), 170.0)
+        values[1, 1] = 200.0      # a faint highlight: closest to 238, but alone in a 170 face
+        values[4, 7] = 255.0      # the eye's glint
+        idx = ink.quantize(values, allowed)
+        self.assertNotIn(lv.index(238), idx)
+        out = ink.ensure_levels(idx, allowed, np.ones(idx.shape, bool), values)
+        ys, xs = np.nonzero(out == lv.index(238))
+        self.assertEqual(len(ys), 1)
+        self.assertLessEqual(max(abs(ys[0] - 4), abs(xs[0] - 7)), 1)   # beside the glint
+        self.assertEqual(out[1, 1], lv.index(170))
