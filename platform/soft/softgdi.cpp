@@ -277,19 +277,22 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     // Grey meets grey byte by byte; any other colour on either side turns the target into 32-bit pixels.
     if (!s->IsGrey()) MakeColour(*d);
     // A copy within one bitmap reads the source as it was before the copy, as GDI does.
-    const SoftBitmap* from = s;
-    SoftBitmap before(1, 1);
+    std::vector<std::uint8_t> greyBefore;
+    std::vector<std::uint32_t> colourBefore;
+    const std::uint8_t* grey = s->grey.data();
+    const std::uint32_t* colour = s->colour.data();
     if (s == d) {
-        before.grey = s->grey;
-        before.colour = s->colour;
-        from = &before;
+        greyBefore = s->grey;
+        colourBefore = s->colour;
+        grey = greyBefore.data();
+        colour = colourBefore.data();
     }
     if (d->IsGrey())
-        BlitRows(d->grey.data(), d->width, from->grey.data(), s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
-    else if (from->IsGrey())
-        BlitRows(d->colour.data(), d->width, from->grey.data(), s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
+        BlitRows(d->grey.data(), d->width, grey, s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
+    else if (s->IsGrey())
+        BlitRows(d->colour.data(), d->width, grey, s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
     else
-        BlitRows(d->colour.data(), d->width, from->colour.data(), s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
+        BlitRows(d->colour.data(), d->width, colour, s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
     AddDirty(*d, {int(x0), int(y0), int(x1), int(y1)});
     return TRUE;
 }
