@@ -72,7 +72,9 @@ DecodeResult DecodeRle8Indexes(std::span<const std::uint8_t> file, int width, in
     int x = 0, row = 0;  // row counts up from the bottom line
     auto line = [&] { return "line " + std::to_string(row) + " from the bottom"; };
     // Where the next pixel goes; the caller has checked that the run fits on the line.
-    auto next = [&] { return pic.indexes.data() + std::size_t(height - 1 - row) * std::size_t(width) + std::size_t(x); };
+    auto next = [&] {
+        return pic.indexes.data() + std::size_t(height - 1 - row) * std::size_t(width) + std::size_t(x);
+    };
     auto notGrey = [&](std::uint8_t index) {
         return Fail(name, "pixel index " + std::to_string(index) + " on " + line() + " is not one of the " +
                               std::to_string(kGreyLevels) + " greys");
