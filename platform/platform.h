@@ -1,4 +1,4 @@
-// The window system and the process, as the rest of the program sees them. Each backend (SDL2 on Linux,
+// The window system and the process, as the rest of the program sees them. Each backend (X11 on Linux,
 // USER/GDI on Windows, the headless one for tests and tools) implements these the same way.
 #pragma once
 
