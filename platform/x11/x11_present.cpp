@@ -274,6 +274,7 @@ bool Presenter::Share(int width, int height) {
     // All its pages at once: one by one, as the first frame touches them, costs far more.
     madvise(memory, bytes, MADV_POPULATE_WRITE);
     segment_ = xcb_generate_id(xcb_);
+    roundTrip_ = true;
     xcb_generic_error_t* error = xcb_request_check(xcb_, xcb_shm_attach_checked(xcb_, segment_, std::uint32_t(id), 1));
     // Marked for removal now, it goes when both sides let go, however the program ends.
     shmctl(id, IPC_RMID, nullptr);

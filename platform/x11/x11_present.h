@@ -35,6 +35,9 @@ public:
     void Finish();
     // Whether anything was sent since the last call (waiting in xcb's buffer until flushed).
     bool TakeSent() { return std::exchange(sent_, false); }
+    // Whether it waited for the server since the last call: events that came meanwhile wait in xcb's queue,
+    // where Xlib's next flush finds them.
+    bool TakeRoundTrip() { return std::exchange(roundTrip_, false); }
 
 private:
     struct PendingFill {
@@ -66,6 +69,7 @@ private:
     Point at_;  // where it stands, program coordinates of the current placement
     bool shown_ = false;
     bool sent_ = false;
+    bool roundTrip_ = false;
     // Outside the shown stage the window is black (its background) but for this box, which may hold
     // anything: a stage shown there before, another colour filled. Black fills send only their part of it.
     Box stale_;

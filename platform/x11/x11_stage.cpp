@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -276,7 +277,8 @@ void ShowStageModal(Form& form) {
     // ever caught up in a burst.
     long next = NowMs() + kTickMs;
     const int fd = ConnectionNumber(g_display);
-    unsigned long flushedBefore = 0;  // Xlib's next request number at the last flush
+    xcb_connection_t* xcb = XGetXCBConnection(g_display);
+    bool xlibAtWork = true;  // the load and the handlers of events make Xlib requests (the pointer, the cover)
     for (;;) {
         long now = NowMs();
         if (now >= next) {
@@ -286,15 +288,11 @@ void ShowStageModal(Form& form) {
             now = NowMs();
             if (next <= now) next = now + kTickMs;
         }
-        // The stage's drawing waits in xcb's buffer: one write sends it. Xlib is flushed only when it has
-        // requests of its own (its flush also reads whatever the server sent). A tick that changed nothing
-        // on the screen sends nothing and does not wake the server.
-        const bool drew = g_presenter.TakeSent();
-        if (XNextRequest(g_display) != flushedBefore) {
-            XFlush(g_display);
-            flushedBefore = XNextRequest(g_display);
-        }
-        if (drew) xcb_flush(XGetXCBConnection(g_display));
+        // The stage's drawing waits in xcb's buffer: one write sends it. Xlib is flushed only after code that
+        // may have made Xlib requests (its flush also reads whatever the server sent). A tick that changed
+        // nothing on the screen sends nothing and does not wake the server.
+        if (std::exchange(xlibAtWork, false) || g_presenter.TakeRoundTrip()) XFlush(g_display);
+        if (g_presenter.TakeSent()) xcb_flush(xcb);
         bool readable = XEventsQueued(g_display, QueuedAlready) > 0;
         if (!readable) {
             pollfd p{fd, POLLIN, 0};
@@ -304,6 +302,7 @@ void ShowStageModal(Form& form) {
         }
         if (g_signalled != 0) form.CloseRequest();
         if (!readable) continue;
+        xlibAtWork = true;
         bool remeasure = false;
         while (XPending(g_display) > 0) {
             XEvent e;
