@@ -114,12 +114,12 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
     const std::uint8_t* grey = softgdi::GreyPixels(source);
     const int bytes = grey != nullptr ? 1 : 4;
     const auto* base = grey != nullptr ? grey : reinterpret_cast<const std::uint8_t*>(softgdi::ColourPixels(source));
-    bool whole = !shown_ || at.x != at_.x || at.y != at_.y || w != shadowWidth_ || h != shadowHeight_ ||
-                 bytes != shadowBytes_;
+    const Box last{at_.x, at_.y, shadowWidth_, shadowHeight_};
+    const bool moved = shown_ && stage != last;
+    bool whole = !shown_ || moved || bytes != shadowBytes_;
 
     // The old place still shows the last stage.
-    if (shown_ && (at.x != at_.x || at.y != at_.y || w != shadowWidth_ || h != shadowHeight_))
-        stale_ = Bound(stale_, ToCover({at_.x, at_.y, shadowWidth_, shadowHeight_}));
+    if (moved) stale_ = Bound(stale_, ToCover(last));
     // Fills wait for the stage: each is sent around it, so the stage's place never flashes black.
     const Box stageOnCover = ToCover(stage);
     for (const PendingFill& f : fills_) {
