@@ -9,7 +9,6 @@ The probe (desktop_probe.cpp) reads the screen metrics, changes the display and 
 The test build of the saver (yokai1-test.SCR) fails a creation call on request and logs its GDI objects.
 Exits 77 (skipped) when the 64-bit Windows build or the probe is absent. Screenshots go to OUT_DIR/shots.
 """
-import argparse
 import ctypes
 import hashlib
 import os
@@ -19,19 +18,13 @@ import sys
 import time
 import unittest
 
-import numpy as np
-from PIL import Image
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_runner  # noqa: E402
 from wine_runner import load_frames, wait_for  # noqa: E402
 
 
 def parse_arguments():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("source_dir")
-    parser.add_argument("frames_tool")
-    parser.add_argument("out_dir")
+    parser = wine_runner.argument_parser()
     parser.add_argument("--probe")
     return parser.parse_known_args()[0]
 
@@ -72,9 +65,7 @@ def metrics():
 
 
 def screenshot(name, size):
-    path = os.path.join(shots, name + ".png")
-    run("import", "-window", "root", path)
-    return np.asarray(Image.open(path).convert("RGB"))[:size[1], :size[0]]
+    return SESSION.screenshot(os.path.join(shots, name + ".png"))[:size[1], :size[0]]
 
 
 class XCursor:

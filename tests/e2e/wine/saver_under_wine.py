@@ -9,7 +9,6 @@ the launcher (launch.cpp) starts the saver with an exact command line.
 Exits 77 (skipped) when that Windows build is absent; fails when the machine cannot run it.
 Screenshots go to OUT_DIR/win64/shots or OUT_DIR/win32/shots.
 """
-import argparse
 import hashlib
 import os
 import shutil
@@ -20,7 +19,6 @@ import time
 import unittest
 
 import numpy as np
-from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pe_check  # noqa: E402
@@ -29,10 +27,7 @@ from wine_runner import load_frames, wait_for  # noqa: E402
 
 
 def parse_arguments():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("source_dir")
-    parser.add_argument("frames_tool")
-    parser.add_argument("out_dir")
+    parser = wine_runner.argument_parser()
     parser.add_argument("--bits", type=int, choices=(32, 64), default=64)
     parser.add_argument("--blt-probe", nargs=2, metavar=("EXE", "SOFT"), default=(None, None))
     parser.add_argument("--launcher")
@@ -78,9 +73,7 @@ def windows_named(title):
 
 
 def screenshot(name=None):
-    path = os.path.join(shots, (name or "last") + ".png")
-    run("import", "-window", "root", path)
-    return np.asarray(Image.open(path).convert("RGB"))
+    return SESSION.screenshot(os.path.join(shots, (name or "last") + ".png"))
 
 
 def still_screenshot(name, timeout=15):

@@ -15,6 +15,7 @@ explorer) are 64-bit and start natively either way.
 A prefix made with bits=32 also carries Wine's 32-bit system folder, and a 64-bit program started in it
 (a launcher) can start a 32-bit one: that child goes through QEMU too.
 """
+import argparse
 import hashlib
 import os
 import shutil
@@ -82,6 +83,15 @@ def load_frames(frames_tool, out):
         frames.setdefault(hashlib.sha256(pixels.tobytes()).digest(), []).append(
             (tick, scene[tick], alignment[tick]))
     return frames
+
+
+def argument_parser():
+    """The command line every Wine test script starts with: SOURCE_DIR YOKAI_FRAMES OUT_DIR."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("source_dir")
+    parser.add_argument("frames_tool")
+    parser.add_argument("out_dir")
+    return parser
 
 
 class Session:
@@ -183,6 +193,12 @@ class Session:
 
     def set_registry(self, key, value, data, kind="REG_SZ"):
         self.wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+
+    def screenshot(self, path):
+        """The whole screen, saved to `path` and returned as RGB rows."""
+        subprocess.run(["import", "-window", "root", path], env=self.env, timeout=60, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return np.asarray(Image.open(path).convert("RGB"))
 
     def end_programs(self):
         """Ends every program of the prefix, a saver that a launcher started included."""
