@@ -34,18 +34,6 @@ std::uint32_t FromColorref(COLORREF c) {
     return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-void AddDirty(SoftBitmap& b, softgdi::Rect r) {
-    if (r.Empty()) return;
-    if (b.dirty.Empty()) {
-        b.dirty = r;
-        return;
-    }
-    b.dirty.left = std::min(b.dirty.left, r.left);
-    b.dirty.top = std::min(b.dirty.top, r.top);
-    b.dirty.right = std::max(b.dirty.right, r.right);
-    b.dirty.bottom = std::max(b.dirty.bottom, r.bottom);
-}
-
 bool IsGreyColour(std::uint32_t c) {
     return ((c >> 16) & 0xFFu) == (c & 0xFFu) && ((c >> 8) & 0xFFu) == (c & 0xFFu);
 }
@@ -59,27 +47,66 @@ void MakeColour(SoftBitmap& bm) {
     std::vector<std::uint8_t>().swap(bm.grey);
 }
 
-// Writes `colour` over [l, r) x [t, b), which lies on the bitmap (or is empty).
-void WriteFill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
-    if (l >= r || t >= b) return;
+// Row keys: a running digest (splitmix64's finaliser) of the values that describe each write.
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    std::uint64_t z = h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+template <class... V>
+std::uint64_t Digest(std::uint64_t first, V... rest) {
+    std::uint64_t h = first;
+    ((h = Mix(h, static_cast<std::uint64_t>(rest))), ...);
+    return h;
+}
+enum : std::uint64_t { kFillRow = 1, kCopyRow, kFillPart, kBlit, kFresh };
+// A row unlike any other: pixels that came from outside, or a copy within one bitmap.
+std::uint64_t FreshKey() {
+    static std::uint64_t made = 0;
+    return Digest(kFresh, ++made);
+}
+std::uint64_t FillRowKey(std::uint32_t colour, int width) { return Digest(kFillRow, colour, width); }
+
+// Writes `colour` over [l, r) of row y, which lies on the bitmap (or is empty).
+void WriteRow(SoftBitmap& bm, long long y, long long l, long long r, std::uint32_t colour) {
+    if (l >= r) return;
     if (bm.IsGrey() && !IsGreyColour(colour)) MakeColour(bm);
-    for (long long y = t; y < b; ++y) {
-        if (bm.IsGrey()) {
-            std::uint8_t* row = bm.grey.data() + y * bm.width;
-            std::fill(row + l, row + r, static_cast<std::uint8_t>(colour));
-        } else {
-            std::uint32_t* row = bm.colour.data() + y * bm.width;
-            std::fill(row + l, row + r, colour);
-        }
+    if (bm.IsGrey()) {
+        std::uint8_t* row = bm.grey.data() + y * bm.width;
+        std::memset(row + l, static_cast<std::uint8_t>(colour), std::size_t(r - l));
+    } else {
+        std::uint32_t* row = bm.colour.data() + y * bm.width;
+        std::fill(row + l, row + r, colour);
     }
 }
 
-// Writes a whole-bitmap fill that was put off; everything that reads or changes pixels comes here first.
-void Settle(SoftBitmap& bm) {
-    if (!bm.pendingFill) return;
-    const std::uint32_t colour = *bm.pendingFill;
-    bm.pendingFill.reset();
-    WriteFill(bm, 0, 0, bm.width, bm.height, colour);
+// Writes the fill row y owes, but for [keepL, keepR), which a copy is about to cover.
+void PayRow(SoftBitmap& bm, long long y, long long keepL = 0, long long keepR = 0) {
+    const std::uint32_t colour = bm.owed[y];
+    if (colour == softgdi::kNoFill) return;
+    bm.owed[y] = softgdi::kNoFill;
+    if (keepL >= keepR) {
+        WriteRow(bm, y, 0, bm.width, colour);
+    } else {
+        WriteRow(bm, y, 0, keepL, colour);
+        WriteRow(bm, y, keepR, bm.width, colour);
+    }
+    bm.held[y] = bm.key[y];
+}
+
+// Everything that reads pixels comes here first.
+void Settle(SoftBitmap& bm, long long top, long long bottom) {
+    for (long long y = std::max(top, 0LL); y < std::min(bottom, static_cast<long long>(bm.height)); ++y) PayRow(bm, y);
+}
+void Settle(SoftBitmap& bm) { Settle(bm, 0, bm.height); }
+
+// Row y becomes what `key` describes: nothing to do where it already holds that.
+bool AlreadyHolds(SoftBitmap& bm, long long y, std::uint64_t key) {
+    if (bm.held[y] != key) return false;
+    bm.owed[y] = softgdi::kNoFill;
+    bm.key[y] = key;
+    return true;
 }
 
 // Fills the part of [l, r) x [t, b) that lies on the bitmap.
@@ -89,13 +116,26 @@ void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, st
     r = std::min(r, static_cast<long long>(bm.width));
     b = std::min(b, static_cast<long long>(bm.height));
     if (l >= r || t >= b) return;
-    AddDirty(bm, {int(l), int(t), int(r), int(b)});
-    if (l == 0 && t == 0 && r == bm.width && b == bm.height) {
-        bm.pendingFill = colour & 0x00FFFFFFu;
-        return;
+    colour &= 0x00FFFFFFu;
+    // Owed fills are written in the kind of pixel the bitmap has when they are owed.
+    if (bm.IsGrey() && !IsGreyColour(colour)) MakeColour(bm);
+    const bool wholeRows = l == 0 && r == bm.width;
+    const std::uint64_t part = Digest(kFillPart, colour, l, r);
+    for (long long y = t; y < b; ++y) {
+        if (wholeRows) {
+            const std::uint64_t key = FillRowKey(colour, bm.width);
+            if (!AlreadyHolds(bm, y, key)) {
+                bm.owed[y] = colour;
+                bm.key[y] = key;
+            }
+            continue;
+        }
+        const std::uint64_t key = Mix(bm.key[y], part);
+        if (AlreadyHolds(bm, y, key)) continue;
+        PayRow(bm, y);
+        WriteRow(bm, y, l, r, colour);
+        bm.key[y] = bm.held[y] = key;
     }
-    Settle(bm);
-    WriteFill(bm, l, t, r, b, colour & 0x00FFFFFFu);
 }
 
 // One raster operation along a row; `in` is either kind of pixel, widened to the row's.
@@ -119,21 +159,28 @@ void BlitRow(Out* out, const In* in, long long n, DWORD rop) {
     }
 }
 
-// Copies rows [y0, y1) x [x0, x1) of the target from the source shifted by (shiftX, shiftY).
-template <class Out, class In>
-void BlitRows(Out* target, int targetWidth, const In* source, int sourceWidth, long long x0, long long x1,
-              long long y0, long long y1, long long shiftX, long long shiftY, DWORD rop) {
-    for (long long row = y0; row < y1; ++row)
-        BlitRow(target + row * targetWidth + x0, source + (row + shiftY) * sourceWidth + (x0 + shiftX), x1 - x0, rop);
-}
-
 SoftBitmap* Drawable(HDC dc) {
     if (!IsLive(dc) || dc->display) return nullptr;
     if (dc->bitmap == &g_stockBitmap) return nullptr;
     return dc->bitmap;
 }
 
+// Rows from outside: each unlike any other.
+void MarkFresh(SoftBitmap& bm) {
+    for (std::uint64_t& k : bm.key) k = FreshKey();
+    bm.held = bm.key;
+}
+
 }  // namespace
+
+SoftBitmap::SoftBitmap(int w, int h)
+    : SoftObject(SoftKind::bitmap),
+      width(w),
+      height(h),
+      grey(std::size_t(w) * std::size_t(h), 0u),
+      key(std::size_t(h), FillRowKey(0, w)),
+      held(key),
+      owed(std::size_t(h), softgdi::kNoFill) {}
 
 HDC CreateDCA(const char* driver, const char*, const char*, const void*) {
     if (driver == nullptr || std::strcmp(driver, "DISPLAY") != 0) return nullptr;
@@ -244,7 +291,6 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     if (g_observer != nullptr) g_observer->OnBitBlt(dst, x, y, w, h, src, sx, sy, rop);
     SoftBitmap* d = Drawable(dst);
     SoftBitmap* s = Drawable(src);
-    if (s != nullptr) Settle(*s);
     if (s != nullptr && dst->surface != nullptr && rop == SRCCOPY && w > 0 && h > 0) {
         // Only the source is clipped here; the screen clips the rest.
         const long long l = std::max(0LL, -static_cast<long long>(sx)), t = std::max(0LL, -static_cast<long long>(sy));
@@ -264,36 +310,44 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     const long long y1 = std::min({static_cast<long long>(y) + h, static_cast<long long>(d->height), s->height - shiftY});
     if (x0 >= x1 || y0 >= y1) return TRUE;
 
-    // A fill still owed to the target is written only where this copy does not cover it.
-    if (rop == SRCCOPY && s != d && d->pendingFill) {
-        const std::uint32_t colour = *d->pendingFill;
-        d->pendingFill.reset();
-        WriteFill(*d, 0, 0, d->width, y0, colour);
-        WriteFill(*d, 0, y1, d->width, d->height, colour);
-        WriteFill(*d, 0, y0, x0, y1, colour);
-        WriteFill(*d, x1, y0, d->width, y1, colour);
-    }
-    Settle(*d);
     // Grey meets grey byte by byte; any other colour on either side turns the target into 32-bit pixels.
     if (!s->IsGrey()) MakeColour(*d);
-    // A copy within one bitmap reads the source as it was before the copy, as GDI does.
-    std::vector<std::uint8_t> greyBefore;
-    std::vector<std::uint32_t> colourBefore;
-    const std::uint8_t* grey = s->grey.data();
-    const std::uint32_t* colour = s->colour.data();
     if (s == d) {
-        greyBefore = s->grey;
-        colourBefore = s->colour;
-        grey = greyBefore.data();
-        colour = colourBefore.data();
+        // A copy within one bitmap reads the source as it was before the copy, as GDI does.
+        Settle(*d);
+        const std::vector<std::uint8_t> greyBefore(s->grey.begin(), s->grey.end());
+        const std::vector<std::uint32_t> colourBefore(s->colour.begin(), s->colour.end());
+        for (long long row = y0; row < y1; ++row) {
+            const long long from = (row + shiftY) * s->width + x0 + shiftX, to = row * d->width + x0;
+            if (d->IsGrey())
+                BlitRow(d->grey.data() + to, greyBefore.data() + from, x1 - x0, rop);
+            else
+                BlitRow(d->colour.data() + to, colourBefore.data() + from, x1 - x0, rop);
+            d->key[row] = d->held[row] = FreshKey();
+        }
+        return TRUE;
     }
-    if (d->IsGrey())
-        BlitRows(d->grey.data(), d->width, grey, s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
-    else if (s->IsGrey())
-        BlitRows(d->colour.data(), d->width, grey, s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
-    else
-        BlitRows(d->colour.data(), d->width, colour, s->width, x0, x1, y0, y1, shiftX, shiftY, rop);
-    AddDirty(*d, {int(x0), int(y0), int(x1), int(y1)});
+    Settle(*s, y0 + shiftY, y1 + shiftY);
+    const bool wholeRows = rop == SRCCOPY && x0 == 0 && x1 == d->width;
+    const std::uint64_t op = Digest(kBlit, rop, x0, x1, shiftX);
+    for (long long row = y0; row < y1; ++row) {
+        const std::uint64_t source = s->key[row + shiftY];
+        const std::uint64_t key = wholeRows ? Digest(kCopyRow, source, shiftX, d->width) : Mix(d->key[row], Mix(op, source));
+        if (AlreadyHolds(*d, row, key)) continue;
+        // A fill still owed is written only where a copy does not cover it.
+        if (rop == SRCCOPY)
+            PayRow(*d, row, x0, x1);
+        else
+            PayRow(*d, row);
+        const long long from = (row + shiftY) * s->width + x0 + shiftX, to = row * d->width + x0;
+        if (d->IsGrey())
+            BlitRow(d->grey.data() + to, s->grey.data() + from, x1 - x0, rop);
+        else if (s->IsGrey())
+            BlitRow(d->colour.data() + to, s->grey.data() + from, x1 - x0, rop);
+        else
+            BlitRow(d->colour.data() + to, s->colour.data() + from, x1 - x0, rop);
+        d->key[row] = d->held[row] = key;
+    }
     return TRUE;
 }
 
@@ -318,6 +372,7 @@ HBITMAP CreateBitmapFrom(int width, int height, const std::uint32_t* pixels) {
         MakeColour(*bm);
         std::transform(pixels, end, bm->colour.begin(), [](std::uint32_t p) { return p & 0x00FFFFFFu; });
     }
+    MarkFresh(*bm);
     Live().insert(bm);
     return bm;
 }
@@ -340,6 +395,7 @@ HBITMAP CreateBitmapFrom(int width, int height, const std::uint8_t* indexes,
         MakeColour(*bm);
         std::transform(indexes, end, bm->colour.begin(), [&](std::uint8_t i) { return palette[i] & 0x00FFFFFFu; });
     }
+    MarkFresh(*bm);
     Live().insert(bm);
     return bm;
 }
@@ -357,7 +413,7 @@ std::uint32_t Pixel(HBITMAP bitmap, int x, int y) {
 std::vector<std::uint32_t> CopyPixels(HBITMAP bitmap) {
     if (!IsLive(bitmap)) return {};
     Settle(*bitmap);
-    if (!bitmap->IsGrey()) return bitmap->colour;
+    if (!bitmap->IsGrey()) return {bitmap->colour.begin(), bitmap->colour.end()};
     std::vector<std::uint32_t> out(bitmap->grey.size());
     std::transform(bitmap->grey.begin(), bitmap->grey.end(), out.begin(), Expand);
     return out;
@@ -365,23 +421,21 @@ std::vector<std::uint32_t> CopyPixels(HBITMAP bitmap) {
 
 const std::uint8_t* GreyPixels(HBITMAP bitmap) {
     if (!IsLive(bitmap)) return nullptr;
-    Settle(*bitmap);
     return bitmap->IsGrey() ? bitmap->grey.data() : nullptr;
 }
 const std::uint32_t* ColourPixels(HBITMAP bitmap) {
     if (!IsLive(bitmap)) return nullptr;
-    Settle(*bitmap);
     return bitmap->IsGrey() ? nullptr : bitmap->colour.data();
+}
+void SettleRows(HBITMAP bitmap, int top, int bottom) {
+    if (IsLive(bitmap)) Settle(*bitmap, top, bottom);
+}
+std::span<const std::uint64_t> RowKeys(HBITMAP bitmap) {
+    if (!IsLive(bitmap)) return {};
+    return bitmap->key;
 }
 
 HBITMAP SelectedBitmap(HDC dc) { return Drawable(dc); }
-
-Rect TakeDirty(HBITMAP bitmap) {
-    if (!IsLive(bitmap)) return {};
-    Rect r = bitmap->dirty;
-    bitmap->dirty = {};
-    return r;
-}
 
 int CursorCount() { return g_cursorCount; }
 void ResetCursorCount(int count) { g_cursorCount = count; }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +27,7 @@ struct Rect {
     bool Empty() const { return right <= left || bottom <= top; }
 };
 struct Surface;
+inline constexpr std::uint32_t kNoFill = 0xFFFFFFFFu;
 }  // namespace softgdi
 
 // The objects behind the handles. Only softgdi.cpp touches their insides.
@@ -41,17 +41,20 @@ struct SoftObject {
 };
 
 struct SoftBitmap : SoftObject {
-    // Black, kept grey.
-    SoftBitmap(int w, int h)
-        : SoftObject(SoftKind::bitmap), width(w), height(h), grey(std::size_t(w) * std::size_t(h), 0u) {}
+    SoftBitmap(int w, int h);  // black, kept grey
     int width, height;
     std::vector<std::uint8_t> grey;      // one level a pixel while every pixel is grey
     std::vector<std::uint32_t> colour;   // 0x00RRGGBB a pixel once one is not; `grey` is then empty
     bool IsGrey() const { return colour.empty(); }
-    // The whole bitmap is this colour, not yet written: a frame that is cleared and then covered by its
-    // background need not be written twice.
-    std::optional<std::uint32_t> pendingFill;
-    softgdi::Rect dirty;
+    // A digest for each row of the writes that made what it shows: rows of one width with equal keys show
+    // equal pixels, so a row written again as it already is costs nothing, and a reader finds the rows
+    // that may have changed without looking at their pixels.
+    std::vector<std::uint64_t> key;
+    // The key of what each row's pixels hold now; it differs from `key` only while a fill is owed.
+    std::vector<std::uint64_t> held;
+    // A fill of the whole row not written yet (softgdi::kNoFill: none): a frame cleared and then covered
+    // by its background need not be written twice, nor a row that already shows the fill.
+    std::vector<std::uint32_t> owed;
 };
 
 struct SoftBrush : SoftObject {
@@ -117,13 +120,15 @@ std::uint32_t Pixel(HBITMAP bitmap, int x, int y);
 // Every pixel as 0x00RRGGBB, rows top-down.
 std::vector<std::uint32_t> CopyPixels(HBITMAP bitmap);
 // The pixels as the bitmap keeps them: one level each while it is grey (else nullptr), or 0x00RRGGBB
-// each once it is not (else nullptr). Rows top-down, `Width` values a row.
+// each once it is not (else nullptr). Rows top-down, `Width` values a row. Only rows settled by
+// `SettleRows` are sure to hold what the bitmap shows; the kind of pixel does not change on settling.
 const std::uint8_t* GreyPixels(HBITMAP bitmap);
 const std::uint32_t* ColourPixels(HBITMAP bitmap);
+void SettleRows(HBITMAP bitmap, int top, int bottom);
+// Each row's key, top-down: a row whose key is as it was shows the same pixels as it did (up to a
+// 64-bit digest's chance of a collision); a changed key may still show the same pixels.
+std::span<const std::uint64_t> RowKeys(HBITMAP bitmap);
 HBITMAP SelectedBitmap(HDC dc);
-
-// The area of `bitmap` changed since the last call; resets it.
-Rect TakeDirty(HBITMAP bitmap);
 
 // The pointer display count that ShowCursor keeps, and a hook told of each change.
 int CursorCount();

@@ -144,11 +144,13 @@ std::size_t LastDifference(const std::uint8_t* p, const std::uint8_t* q, std::si
 }  // namespace
 
 std::vector<Box> ChangedBands(const std::uint8_t* before, const std::uint8_t* after, std::size_t afterStride, int w,
-                              int h, int pixelBytes, int gap) {
+                              int h, int pixelBytes, int gap, const std::uint8_t* maybe) {
     const std::size_t rowBytes = std::size_t(w) * pixelBytes;
     const auto was = [&](int y) { return before + std::size_t(y) * rowBytes; };
     const auto now = [&](int y) { return after + std::size_t(y) * afterStride; };
-    const auto differs = [&](int y) { return std::memcmp(was(y), now(y), rowBytes) != 0; };
+    const auto differs = [&](int y) {
+        return (maybe == nullptr || maybe[y] != 0) && std::memcmp(was(y), now(y), rowBytes) != 0;
+    };
     std::vector<Box> bands;
     for (int y = 0; y < h;) {
         if (!differs(y)) {
@@ -161,6 +163,7 @@ std::vector<Box> ChangedBands(const std::uint8_t* before, const std::uint8_t* af
             if (differs(next)) last = next;
         std::size_t left = rowBytes, right = 0;
         for (int r = y; r <= last; ++r) {
+            if (maybe != nullptr && maybe[r] == 0) continue;
             const std::uint8_t *p = was(r), *q = now(r);
             left = std::min(left, FirstDifference(p, q, left));
             right = std::max(right, LastDifference(p, q, right, rowBytes));

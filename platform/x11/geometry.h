@@ -77,9 +77,10 @@ Box Intersect(Box a, Box b);
 
 // Where two w x h images differ (`before` packed, `after` with its own row length, both `pixelBytes` bytes
 // a pixel), as boxes in pixels, top to bottom: one for each band of rows with changes, bands closer than
-// `gap` unchanged rows joined, each as narrow as its changes. None when the images are equal.
+// `gap` unchanged rows joined, each as narrow as its changes. None when the images are equal. Where
+// `maybe` is given, only rows y with maybe[y] set are looked at; the others are taken as equal.
 std::vector<Box> ChangedBands(const std::uint8_t* before, const std::uint8_t* after, std::size_t afterStride, int w,
-                              int h, int pixelBytes, int gap);
+                              int h, int pixelBytes, int gap, const std::uint8_t* maybe = nullptr);
 
 // The window number of the two preview command lines, "/s --window-id ID" and "/s -window-id ID", with
 // ID a decimal or 0x hexadecimal number from 1 to 0xFFFFFFFF; anything else gives nothing.

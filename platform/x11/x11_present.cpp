@@ -116,7 +116,8 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
     const auto* base = grey != nullptr ? grey : reinterpret_cast<const std::uint8_t*>(softgdi::ColourPixels(source));
     const Box last{at_.x, at_.y, shadowWidth_, shadowHeight_};
     const bool moved = shown_ && stage != last;
-    bool whole = !shown_ || moved || bytes != shadowBytes_;
+    const bool sameRows = from.left == shadowFrom_.left && from.top == shadowFrom_.top;
+    bool whole = !shown_ || moved || bytes != shadowBytes_ || !sameRows;
 
     // The old place still shows the last stage.
     if (moved) stale_ = Bound(stale_, ToCover(last));
@@ -133,19 +134,39 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
 
     const std::size_t stride = std::size_t(softgdi::Width(source)) * bytes, row = std::size_t(w) * bytes;
     const std::uint8_t* pixels = base + std::size_t(from.top) * stride + std::size_t(from.left) * bytes;
+    const std::span<const std::uint64_t> keys = softgdi::RowKeys(source).subspan(std::size_t(from.top), std::size_t(h));
     std::vector<Box> changed;
     if (whole) {
+        softgdi::SettleRows(source, from.top, from.bottom);
         shadow_.resize(row * h);
         shadowWidth_ = w;
         shadowHeight_ = h;
         shadowBytes_ = bytes;
+        shadowFrom_ = from;
+        shadowKeys_.assign(keys.begin(), keys.end());
+        maybe_.assign(std::size_t(h), 1);
         changed.push_back({0, 0, w, h});
     } else {
-        changed = ChangedBands(shadow_.data(), pixels, stride, w, h, bytes, kBandGap);
+        // Only rows whose keys moved on may have changed: only they are written out and compared.
+        maybe_.assign(std::size_t(h), 0);
+        for (int r = 0; r < h;) {
+            if (keys[r] == shadowKeys_[r]) {
+                ++r;
+                continue;
+            }
+            const int first = r;
+            for (; r < h && keys[r] != shadowKeys_[r]; ++r) {
+                maybe_[r] = 1;
+                shadowKeys_[r] = keys[r];
+            }
+            softgdi::SettleRows(source, from.top + first, from.top + r);
+        }
+        changed = ChangedBands(shadow_.data(), pixels, stride, w, h, bytes, kBandGap, maybe_.data());
     }
     for (const Box& b : changed)
         for (int r = b.y; r < b.y + b.height; ++r)
-            std::memcpy(shadow_.data() + r * row + std::size_t(b.x) * bytes,
+            if (maybe_[r] != 0)  // the others are as the shadow has them
+                std::memcpy(shadow_.data() + r * row + std::size_t(b.x) * bytes,
                         pixels + r * stride + std::size_t(b.x) * bytes, std::size_t(b.width) * bytes);
     at_ = at;
     shown_ = true;

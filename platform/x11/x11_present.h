@@ -66,6 +66,9 @@ private:
     std::vector<std::uint8_t> shadow_;  // the stage as last sent, as the program's bitmap keeps it
     int shadowWidth_ = 0, shadowHeight_ = 0;
     int shadowBytes_ = 0;  // a pixel: 1 while the stage is grey, 4 once it has colour
+    softgdi::Rect shadowFrom_;  // the part of the program's bitmap it shows
+    std::vector<std::uint64_t> shadowKeys_;  // that bitmap's row keys as the shadow has them
+    std::vector<std::uint8_t> maybe_;        // rows that may have changed this time
     Point at_;  // where it stands, program coordinates of the current placement
     bool shown_ = false;
     bool sent_ = false;

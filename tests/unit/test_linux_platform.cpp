@@ -192,12 +192,14 @@ TEST(Boxes, SubtractLeavesExactlyThePartsOutside) {
 }
 
 TEST(Boxes, ChangedBandsCoverEveryDifferenceAndNoFarRows) {
-    // A 7x20 image (row length 9, past the width ignored), 1 or 4 bytes a pixel; changes at (x, y).
+    // A 7x20 image (row length 9, past the width ignored), 1 or 4 bytes a pixel; changes at (x, y); where
+    // `maybe` lists rows, only those are looked at.
     struct Case {
         const char* what;
         int pixelBytes;
         std::vector<std::pair<int, int>> changes;
         std::vector<Box> bands;
+        std::vector<int> maybe = {};
     };
     const std::vector<Case> cases = {
         {"equal", 1, {}, {}},
@@ -208,15 +210,25 @@ TEST(Boxes, ChangedBandsCoverEveryDifferenceAndNoFarRows) {
         {"rows beyond the gap part", 1, {{1, 2}, {5, 7}}, {{1, 2, 1, 1}, {5, 7, 1, 1}}},
         {"first and last pixel", 1, {{0, 0}, {6, 19}}, {{0, 0, 1, 1}, {6, 19, 1, 1}}},
         {"a full row", 4, {{0, 10}, {6, 10}}, {{0, 10, 7, 1}}},
+        {"rows left out are not looked at", 1, {{1, 2}, {5, 4}, {2, 6}}, {{2, 6, 1, 1}}, {6, 7}},
+        {"a band's width comes from its rows looked at", 4, {{0, 2}, {6, 3}, {3, 4}}, {{0, 2, 4, 3}}, {2, 4}},
     };
     constexpr int w = 7, h = 20, stride = 9, gap = 3;
     for (const Case& c : cases) {
         std::vector<std::uint8_t> before(std::size_t(w) * h * c.pixelBytes, 0x10);
         std::vector<std::uint8_t> after(std::size_t(stride) * h * c.pixelBytes, 0x10);
         for (const auto& [x, y] : c.changes) after[(std::size_t(y) * stride + x) * c.pixelBytes + c.pixelBytes / 2] = 0x11;
-        EXPECT_EQ(ChangedBands(before.data(), after.data(), std::size_t(stride) * c.pixelBytes, w, h, c.pixelBytes, gap),
+        std::vector<std::uint8_t> maybe(h, c.maybe.empty() ? 1 : 0);
+        for (int y : c.maybe) maybe[std::size_t(y)] = 1;
+        EXPECT_EQ(ChangedBands(before.data(), after.data(), std::size_t(stride) * c.pixelBytes, w, h, c.pixelBytes, gap,
+                               maybe.data()),
                   c.bands)
             << c.what;
+        if (c.maybe.empty()) {
+            EXPECT_EQ(ChangedBands(before.data(), after.data(), std::size_t(stride) * c.pixelBytes, w, h, c.pixelBytes, gap),
+                      c.bands)
+                << c.what << ", every row";
+        }
     }
 }
 

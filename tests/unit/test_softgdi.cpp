@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -113,6 +115,114 @@ TEST(SoftGdi, GreyStorageAndPutOffFillsGiveThePixelsOfTheCallsInOrder) {
         EXPECT_EQ(softgdi::CopyPixels(s.bitmap), c.want) << c.what;
         EXPECT_EQ(s.At(2, 1), c.want[5]) << c.what;
     }
+}
+
+// A reader that copies only the rows whose keys changed, as the screen does, must always hold what a
+// plain 32-bit painter holds after the same calls: fills, copies and raster operations in random
+// order, whole rows and parts, repeated often enough that rows come back to what they were.
+TEST(SoftGdi, RowsWhoseKeysStayShowTheSamePixels) {
+    constexpr int W = 6, H = 5;
+    struct Source {
+        int w, h;
+        std::vector<std::uint32_t> px;
+    };
+    std::vector<Source> sources;
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        Source src{W + 2, H + 1, {}};
+        for (int i = 0; i < src.w * src.h; ++i) src.px.push_back(((i * 37u + seed * 91u) & 0xF0u) * 0x010101u);
+        sources.push_back(src);
+    }
+    sources.push_back({W, H, std::vector<std::uint32_t>(W * H, 0x00336699u)});  // colour
+    std::vector<HBITMAP> bitmaps;
+    std::vector<HDC> dcs;
+    for (const Source& src : sources) {
+        bitmaps.push_back(softgdi::CreateBitmapFrom(src.w, src.h, src.px.data()));
+        dcs.push_back(CreateCompatibleDC(nullptr));
+        SelectObject(dcs.back(), bitmaps.back());
+    }
+    Surface target(W, H, 0);
+    std::vector<std::uint32_t> painter(W * H, 0);
+    std::vector<std::uint32_t> seen = softgdi::CopyPixels(target.bitmap);
+    std::vector<std::uint64_t> seenKeys(H);
+    std::ranges::copy(softgdi::RowKeys(target.bitmap), seenKeys.begin());
+
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int step = 0; step < 4000; ++step) {
+        const int kind = pick(step < 2000 ? 3 : 4);  // the colour source only late, once grey is well tried
+        const int x = pick(3) - 1, y = pick(3) - 1, w = pick(2) == 0 ? W + 2 : pick(W) + 1, h = pick(H) + 1;
+        if (pick(4) == 0) {
+            const std::uint32_t colour = pick(2) == 0 ? 0u : 0x00808080u;
+            HBRUSH brush = CreateSolidBrush(colour);
+            HGDIOBJ old = SelectObject(target.dc, brush);
+            const bool whole = pick(2) == 0;
+            const int l = whole ? -1 : x, t = whole ? -1 : y, r = whole ? W + 1 : x + w, b = whole ? H + 1 : y + h;
+            Rectangle(target.dc, l, t, r, b);
+            SelectObject(target.dc, old);
+            DeleteObject(brush);
+            for (int py = std::max(t, 0); py < std::min(b, H) && r - l >= 2 && b - t >= 2; ++py)
+                for (int px = std::max(l, 0); px < std::min(r, W); ++px) {
+                    const bool edge = px == l || px == r - 1 || py == t || py == b - 1;  // the black pen
+                    painter[std::size_t(py * W + px)] = edge ? 0u : colour;
+                }
+        } else {
+            const DWORD rops[] = {SRCCOPY, SRCCOPY, SRCAND, SRCINVERT};
+            const DWORD rop = rops[pick(4)];
+            const Source& src = sources[std::size_t(kind)];
+            const int sx = pick(2), sy = pick(2);
+            BitBlt(target.dc, x, y, w, h, dcs[std::size_t(kind)], sx, sy, rop);
+            for (int py = std::max(y, 0); py < std::min(y + h, H); ++py)
+                for (int px = std::max(x, 0); px < std::min(x + w, W); ++px) {
+                    const int qx = px - x + sx, qy = py - y + sy;
+                    if (qx >= src.w || qy >= src.h) continue;
+                    const std::uint32_t in = src.px[std::size_t(qy * src.w + qx)];
+                    std::uint32_t& out = painter[std::size_t(py * W + px)];
+                    out = rop == SRCCOPY ? in : rop == SRCAND ? out & in : out ^ in;
+                }
+        }
+        if (pick(3) != 0) continue;  // several calls a frame
+        const std::span<const std::uint64_t> keys = softgdi::RowKeys(target.bitmap);
+        for (int row = 0; row < H; ++row) {
+            if (keys[std::size_t(row)] == seenKeys[std::size_t(row)]) continue;
+            seenKeys[std::size_t(row)] = keys[std::size_t(row)];
+            softgdi::SettleRows(target.bitmap, row, row + 1);
+            const std::uint8_t* grey = softgdi::GreyPixels(target.bitmap);
+            const std::uint32_t* colour = softgdi::ColourPixels(target.bitmap);
+            for (int px = 0; px < W; ++px)
+                seen[std::size_t(row * W + px)] = grey != nullptr ? grey[row * W + px] * 0x010101u : colour[row * W + px];
+        }
+        ASSERT_EQ(seen, painter) << "after step " << step;
+    }
+    for (std::size_t i = 0; i < dcs.size(); ++i) {
+        DeleteDC(dcs[i]);
+        DeleteObject(bitmaps[i]);
+    }
+}
+
+// The frame loop's case: the same calls again leave every row's key as it was, and only the rows a
+// moved figure touches, before or after, get new keys.
+TEST(SoftGdi, ATickDrawnAgainKeepsItsRowKeys) {
+    Surface stage(8, 6, 0);
+    Surface background(8, 6, 0x00505050);
+    Surface figure(2, 2, 0x00FFFFFF);
+    const auto tick = [&](int figureY) {
+        HBRUSH black = CreateSolidBrush(0);
+        HGDIOBJ old = SelectObject(stage.dc, black);
+        Rectangle(stage.dc, 0, 0, 8, 6);
+        SelectObject(stage.dc, old);
+        DeleteObject(black);
+        BitBlt(stage.dc, 0, 0, 8, 6, background.dc, 0, 0, SRCCOPY);
+        BitBlt(stage.dc, 3, figureY, 2, 2, figure.dc, 0, 0, SRCAND);
+        BitBlt(stage.dc, 3, figureY, 2, 2, figure.dc, 0, 0, SRCINVERT);
+        const std::span<const std::uint64_t> keys = softgdi::RowKeys(stage.bitmap);
+        return std::vector<std::uint64_t>(keys.begin(), keys.end());
+    };
+    const std::vector<std::uint64_t> first = tick(1), again = tick(1), moved = tick(2);
+    EXPECT_EQ(again, first);
+    for (std::size_t row = 0; row < first.size(); ++row)
+        EXPECT_EQ(moved[row] != first[row], row >= 1 && row <= 3) << "row " << row;
+    EXPECT_EQ(stage.At(3, 2), 0x00AFAFAFu);
+    EXPECT_EQ(stage.At(3, 1), 0x00505050u);
 }
 
 TEST(SoftGdi, DrawingIntoADeletedContextDoesNothing) {
