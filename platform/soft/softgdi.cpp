@@ -44,7 +44,7 @@ void MakeColour(SoftBitmap& bm) {
     if (!bm.IsGrey()) return;
     bm.colour.resize(bm.grey.size());
     std::transform(bm.grey.begin(), bm.grey.end(), bm.colour.begin(), Expand);
-    std::vector<std::uint8_t>().swap(bm.grey);
+    softgdi::PixelVector<std::uint8_t>().swap(bm.grey);
 }
 
 // Row keys: a running digest (splitmix64's finaliser) of the values that describe each write.

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/soft/arena.h"
+
 using BOOL = int;
 using DWORD = std::uint32_t;
 using COLORREF = std::uint32_t;  // 0x00BBGGRR, as in GDI
@@ -43,8 +45,8 @@ struct SoftObject {
 struct SoftBitmap : SoftObject {
     SoftBitmap(int w, int h);  // black, kept grey
     int width, height;
-    std::vector<std::uint8_t> grey;      // one level a pixel while every pixel is grey
-    std::vector<std::uint32_t> colour;   // 0x00RRGGBB a pixel once one is not; `grey` is then empty
+    softgdi::PixelVector<std::uint8_t> grey;     // one level a pixel while every pixel is grey
+    softgdi::PixelVector<std::uint32_t> colour;  // 0x00RRGGBB a pixel once one is not; `grey` is then empty
     bool IsGrey() const { return colour.empty(); }
     // A digest for each row of the writes that made what it shows: rows of one width with equal keys show
     // equal pixels, so a row written again as it already is costs nothing, and a reader finds the rows

@@ -63,7 +63,7 @@ private:
     Placement place_;
     int programWidth_ = 0, programHeight_ = 0;
 
-    std::vector<std::uint8_t> shadow_;  // the stage as last sent, as the program's bitmap keeps it
+    softgdi::PixelVector<std::uint8_t> shadow_;  // the stage as last sent, as the program's bitmap keeps it
     int shadowWidth_ = 0, shadowHeight_ = 0;
     int shadowBytes_ = 0;  // a pixel: 1 while the stage is grey, 4 once it has colour
     softgdi::Rect shadowFrom_;  // the part of the program's bitmap it shows

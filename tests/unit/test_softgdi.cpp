@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <span>
 #include <tuple>
@@ -223,6 +224,26 @@ TEST(SoftGdi, ATickDrawnAgainKeepsItsRowKeys) {
         EXPECT_EQ(moved[row] != first[row], row >= 1 && row <= 3) << "row " << row;
     EXPECT_EQ(stage.At(3, 2), 0x00AFAFAFu);
     EXPECT_EQ(stage.At(3, 1), 0x00505050u);
+}
+
+// Pixel memory comes in blocks: each buffer whole and apart from the others, and the blocks go back
+// once what was in them is freed, however the frees interleave.
+TEST(PixelArena, BuffersStayApartAndEmptiedBlocksAreReturned) {
+    const int before = softgdi::ArenaBlocks();
+    std::vector<softgdi::PixelVector<std::uint8_t>> buffers;
+    for (int i = 0; i < 40; ++i) buffers.emplace_back(std::size_t(100000 + i * 1000), std::uint8_t(i));
+    buffers.emplace_back(std::size_t(3) << 20, std::uint8_t(99));  // more than a block: the heap's
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+        if (i < 40) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffers[i].data()) % 64, 0u) << i;
+        }
+        const std::uint8_t want = i < 40 ? std::uint8_t(i) : 99;
+        EXPECT_TRUE(std::ranges::all_of(buffers[i], [&](std::uint8_t v) { return v == want; })) << i;
+    }
+    EXPECT_LE(softgdi::ArenaBlocks(), before + 3);
+    for (std::size_t i = 0; i < buffers.size(); i += 2) softgdi::PixelVector<std::uint8_t>().swap(buffers[i]);
+    for (std::size_t i = 1; i < buffers.size(); i += 2) softgdi::PixelVector<std::uint8_t>().swap(buffers[i]);
+    EXPECT_LE(softgdi::ArenaBlocks(), before + 1) << "the last block may stay for the next buffers";
 }
 
 TEST(SoftGdi, DrawingIntoADeletedContextDoesNothing) {
