@@ -81,63 +81,6 @@ void WriteRow(SoftBitmap& bm, long long y, long long l, long long r, std::uint32
     }
 }
 
-// Writes the fill row y owes, but for [keepL, keepR), which a copy is about to cover.
-void PayRow(SoftBitmap& bm, long long y, long long keepL = 0, long long keepR = 0) {
-    const std::uint32_t colour = bm.owed[y];
-    if (colour == softgdi::kNoFill) return;
-    bm.owed[y] = softgdi::kNoFill;
-    if (keepL >= keepR) {
-        WriteRow(bm, y, 0, bm.width, colour);
-    } else {
-        WriteRow(bm, y, 0, keepL, colour);
-        WriteRow(bm, y, keepR, bm.width, colour);
-    }
-    bm.held[y] = bm.key[y];
-}
-
-// Everything that reads pixels comes here first.
-void Settle(SoftBitmap& bm, long long top, long long bottom) {
-    for (long long y = std::max(top, 0LL); y < std::min(bottom, static_cast<long long>(bm.height)); ++y) PayRow(bm, y);
-}
-void Settle(SoftBitmap& bm) { Settle(bm, 0, bm.height); }
-
-// Row y becomes what `key` describes: nothing to do where it already holds that.
-bool AlreadyHolds(SoftBitmap& bm, long long y, std::uint64_t key) {
-    if (bm.held[y] != key) return false;
-    bm.owed[y] = softgdi::kNoFill;
-    bm.key[y] = key;
-    return true;
-}
-
-// Fills the part of [l, r) x [t, b) that lies on the bitmap.
-void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
-    l = std::max(l, 0LL);
-    t = std::max(t, 0LL);
-    r = std::min(r, static_cast<long long>(bm.width));
-    b = std::min(b, static_cast<long long>(bm.height));
-    if (l >= r || t >= b) return;
-    colour &= 0x00FFFFFFu;
-    // Owed fills are written in the kind of pixel the bitmap has when they are owed.
-    if (bm.IsGrey() && !IsGreyColour(colour)) MakeColour(bm);
-    const bool wholeRows = l == 0 && r == bm.width;
-    const std::uint64_t part = Digest(kFillPart, colour, l, r);
-    for (long long y = t; y < b; ++y) {
-        if (wholeRows) {
-            const std::uint64_t key = FillRowKey(colour, bm.width);
-            if (!AlreadyHolds(bm, y, key)) {
-                bm.owed[y] = colour;
-                bm.key[y] = key;
-            }
-            continue;
-        }
-        const std::uint64_t key = Mix(bm.key[y], part);
-        if (AlreadyHolds(bm, y, key)) continue;
-        PayRow(bm, y);
-        WriteRow(bm, y, l, r, colour);
-        bm.key[y] = bm.held[y] = key;
-    }
-}
-
 // One raster operation along a row; `in` is either kind of pixel, widened to the row's.
 template <class Out, class In>
 void BlitRow(Out* out, const In* in, long long n, DWORD rop) {
@@ -157,6 +100,107 @@ void BlitRow(Out* out, const In* in, long long n, DWORD rop) {
     } else {
         for (long long i = 0; i < n; ++i) out[i] ^= value(in[i]);
     }
+}
+
+// Carries out `w` on row y; a fill leaves out [keepL, keepR), which a copy is about to cover.
+void Apply(SoftBitmap& bm, long long y, const SoftWrite& w, long long keepL = 0, long long keepR = 0) {
+    if (w.source == nullptr) {
+        if (keepL >= keepR) {
+            WriteRow(bm, y, w.x0, w.x1, w.colour);
+        } else {
+            WriteRow(bm, y, w.x0, std::min<long long>(w.x1, keepL), w.colour);
+            WriteRow(bm, y, std::max<long long>(w.x0, keepR), w.x1, w.colour);
+        }
+        return;
+    }
+    const SoftBitmap& s = *w.source;
+    const long long from = static_cast<long long>(w.sourceRow) * s.width + w.x0 + w.shiftX, to = y * bm.width + w.x0;
+    const long long n = w.x1 - w.x0;
+    if (bm.IsGrey())
+        BlitRow(bm.grey.data() + to, s.grey.data() + from, n, w.rop);
+    else if (s.IsGrey())
+        BlitRow(bm.colour.data() + to, s.grey.data() + from, n, w.rop);
+    else
+        BlitRow(bm.colour.data() + to, s.colour.data() + from, n, w.rop);
+}
+
+// Carries out what row y holds back.
+void PayRow(SoftBitmap& bm, long long y) {
+    const int n = bm.waiting[std::size_t(y)];
+    if (n == 0) return;
+    bm.waiting[std::size_t(y)] = 0;
+    const SoftWrite* w = bm.deferred.data() + y * softgdi::kWaitDepth;
+    for (int i = 0; i < n; ++i) {
+        const bool covered = w[i].source == nullptr && i + 1 < n && w[i + 1].source != nullptr && w[i + 1].rop == SRCCOPY;
+        if (covered)
+            Apply(bm, y, w[i], w[i + 1].x0, w[i + 1].x1);
+        else
+            Apply(bm, y, w[i]);
+    }
+    bm.held[std::size_t(y)] = bm.key[std::size_t(y)];
+}
+
+// Everything that reads pixels comes here first.
+void Settle(SoftBitmap& bm, long long top, long long bottom) {
+    for (long long y = std::max(top, 0LL); y < std::min(bottom, static_cast<long long>(bm.height)); ++y) PayRow(bm, y);
+}
+void Settle(SoftBitmap& bm) { Settle(bm, 0, bm.height); }
+
+// Waiting writes read their sources when carried out, so a bitmap they read must not change before:
+// each bitmap they read is marked with the current round, and anything about to change a marked
+// bitmap first carries out every waiting write and starts a new round.
+std::vector<SoftBitmap*> g_waiting;
+std::uint64_t g_round = 1;
+
+void SettleEverything() {
+    for (SoftBitmap* bm : g_waiting) {
+        Settle(*bm);
+        bm->listed = false;
+    }
+    g_waiting.clear();
+    ++g_round;
+}
+void BeforeChange(const SoftBitmap& bm) {
+    if (bm.lentRound == g_round) SettleEverything();
+}
+
+// Row y is to become what `key` describes, by `w` after what it holds back (or, for a write of the
+// whole row, instead of it). Nothing is written while the row's pixels already hold that.
+void Record(SoftBitmap& bm, long long y, const SoftWrite& w, std::uint64_t key, bool wholeRow) {
+    const auto i = std::size_t(y);
+    if (bm.held[i] == key || wholeRow) bm.waiting[i] = 0;
+    bm.key[i] = key;
+    if (bm.held[i] == key) return;
+    if (bm.waiting[i] == softgdi::kWaitDepth) {
+        PayRow(bm, y);
+        Apply(bm, y, w);
+        bm.held[i] = key;
+        return;
+    }
+    if (bm.deferred.empty()) bm.deferred.resize(std::size_t(bm.height) * softgdi::kWaitDepth);
+    bm.deferred[i * softgdi::kWaitDepth + bm.waiting[i]++] = w;
+    if (!bm.listed) {
+        g_waiting.push_back(&bm);
+        bm.listed = true;
+    }
+}
+
+// Fills the part of [l, r) x [t, b) that lies on the bitmap.
+void Fill(SoftBitmap& bm, long long l, long long t, long long r, long long b, std::uint32_t colour) {
+    l = std::max(l, 0LL);
+    t = std::max(t, 0LL);
+    r = std::min(r, static_cast<long long>(bm.width));
+    b = std::min(b, static_cast<long long>(bm.height));
+    if (l >= r || t >= b) return;
+    BeforeChange(bm);
+    colour &= 0x00FFFFFFu;
+    // Writes held back are carried out in the kind of pixel the bitmap has when they are recorded.
+    if (bm.IsGrey() && !IsGreyColour(colour)) MakeColour(bm);
+    const bool wholeRows = l == 0 && r == bm.width;
+    const SoftWrite write{nullptr, 0, int(l), int(r), 0, 0, colour};
+    const std::uint64_t whole = FillRowKey(colour, bm.width), part = Digest(kFillPart, colour, l, r);
+    for (long long y = t; y < b; ++y)
+        Record(bm, y, write, wholeRows ? whole : Mix(bm.key[std::size_t(y)], part), wholeRows);
 }
 
 SoftBitmap* Drawable(HDC dc) {
@@ -180,7 +224,7 @@ SoftBitmap::SoftBitmap(int w, int h)
       grey(std::size_t(w) * std::size_t(h), 0u),
       key(std::size_t(h), FillRowKey(0, w)),
       held(key),
-      owed(std::size_t(h), softgdi::kNoFill) {}
+      waiting(std::size_t(h), 0) {}
 
 HDC CreateDCA(const char* driver, const char*, const char*, const void*) {
     if (driver == nullptr || std::strcmp(driver, "DISPLAY") != 0) return nullptr;
@@ -269,10 +313,14 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 BOOL DeleteObject(HGDIOBJ object) {
     if (!IsLive(object) || object->stock || object->selections > 0) return FALSE;
     Live().erase(object);
-    if (object->kind == SoftKind::bitmap)
-        delete static_cast<HBITMAP>(object);
-    else
+    if (object->kind == SoftKind::bitmap) {
+        auto* bm = static_cast<HBITMAP>(object);
+        BeforeChange(*bm);
+        std::erase(g_waiting, bm);
+        delete bm;
+    } else {
         delete static_cast<HBRUSH>(object);
+    }
     return TRUE;
 }
 
@@ -310,6 +358,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     const long long y1 = std::min({static_cast<long long>(y) + h, static_cast<long long>(d->height), s->height - shiftY});
     if (x0 >= x1 || y0 >= y1) return TRUE;
 
+    BeforeChange(*d);
     // Grey meets grey byte by byte; any other colour on either side turns the target into 32-bit pixels.
     if (!s->IsGrey()) MakeColour(*d);
     if (s == d) {
@@ -323,30 +372,19 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
                 BlitRow(d->grey.data() + to, greyBefore.data() + from, x1 - x0, rop);
             else
                 BlitRow(d->colour.data() + to, colourBefore.data() + from, x1 - x0, rop);
-            d->key[row] = d->held[row] = FreshKey();
+            d->key[std::size_t(row)] = d->held[std::size_t(row)] = FreshKey();
         }
         return TRUE;
     }
     Settle(*s, y0 + shiftY, y1 + shiftY);
+    s->lentRound = g_round;
     const bool wholeRows = rop == SRCCOPY && x0 == 0 && x1 == d->width;
     const std::uint64_t op = Digest(kBlit, rop, x0, x1, shiftX);
     for (long long row = y0; row < y1; ++row) {
-        const std::uint64_t source = s->key[row + shiftY];
-        const std::uint64_t key = wholeRows ? Digest(kCopyRow, source, shiftX, d->width) : Mix(d->key[row], Mix(op, source));
-        if (AlreadyHolds(*d, row, key)) continue;
-        // A fill still owed is written only where a copy does not cover it.
-        if (rop == SRCCOPY)
-            PayRow(*d, row, x0, x1);
-        else
-            PayRow(*d, row);
-        const long long from = (row + shiftY) * s->width + x0 + shiftX, to = row * d->width + x0;
-        if (d->IsGrey())
-            BlitRow(d->grey.data() + to, s->grey.data() + from, x1 - x0, rop);
-        else if (s->IsGrey())
-            BlitRow(d->colour.data() + to, s->grey.data() + from, x1 - x0, rop);
-        else
-            BlitRow(d->colour.data() + to, s->colour.data() + from, x1 - x0, rop);
-        d->key[row] = d->held[row] = key;
+        const std::uint64_t source = s->key[std::size_t(row + shiftY)];
+        const std::uint64_t key =
+            wholeRows ? Digest(kCopyRow, source, shiftX, d->width) : Mix(d->key[std::size_t(row)], Mix(op, source));
+        Record(*d, row, {s, int(row + shiftY), int(x0), int(x1), int(shiftX), rop, 0}, key, wholeRows);
     }
     return TRUE;
 }

@@ -29,7 +29,7 @@ struct Rect {
     bool Empty() const { return right <= left || bottom <= top; }
 };
 struct Surface;
-inline constexpr std::uint32_t kNoFill = 0xFFFFFFFFu;
+inline constexpr int kWaitDepth = 6;  // writes a row may hold back
 }  // namespace softgdi
 
 // The objects behind the handles. Only softgdi.cpp touches their insides.
@@ -42,6 +42,16 @@ struct SoftObject {
     int selections = 0;  // contexts that hold it; GDI refuses to delete a selected object
 };
 
+struct SoftBitmap;
+// One write over part of a row: a fill of `colour` when `source` is null, else a raster operation
+// with the source's row `sourceRow` shifted by `shiftX`.
+struct SoftWrite {
+    const SoftBitmap* source;
+    int sourceRow, x0, x1, shiftX;
+    DWORD rop;
+    std::uint32_t colour;
+};
+
 struct SoftBitmap : SoftObject {
     SoftBitmap(int w, int h);  // black, kept grey
     int width, height;
@@ -52,11 +62,15 @@ struct SoftBitmap : SoftObject {
     // equal pixels, so a row written again as it already is costs nothing, and a reader finds the rows
     // that may have changed without looking at their pixels.
     std::vector<std::uint64_t> key;
-    // The key of what each row's pixels hold now; it differs from `key` only while a fill is owed.
+    // The key of what each row's pixels hold now; it differs from `key` while writes wait.
     std::vector<std::uint64_t> held;
-    // A fill of the whole row not written yet (softgdi::kNoFill: none): a frame cleared and then covered
-    // by its background need not be written twice, nor a row that already shows the fill.
-    std::vector<std::uint32_t> owed;
+    // Writes not carried out yet, up to softgdi::kWaitDepth a row, in order: a row cleared, covered
+    // and drawn over as it was a beat before is not written at all, and a row that changed is written
+    // once, when it is read.
+    std::vector<SoftWrite> deferred;    // kWaitDepth a row, made when first needed
+    std::vector<std::uint8_t> waiting;  // how many each row holds
+    bool listed = false;                // among the bitmaps with writes waiting
+    std::uint64_t lentRound = 0;        // writes waiting elsewhere read it (while equal to the current round)
 };
 
 struct SoftBrush : SoftObject {

@@ -152,7 +152,21 @@ TEST(SoftGdi, RowsWhoseKeysStayShowTheSamePixels) {
     for (int step = 0; step < 4000; ++step) {
         const int kind = pick(step < 2000 ? 3 : 4);  // the colour source only late, once grey is well tried
         const int x = pick(3) - 1, y = pick(3) - 1, w = pick(2) == 0 ? W + 2 : pick(W) + 1, h = pick(H) + 1;
-        if (pick(4) == 0) {
+        if (pick(10) == 0) {
+            // A source changes: what was drawn from it before must stay as it was drawn.
+            Source& src = sources[std::size_t(pick(3))];
+            const std::size_t which = std::size_t(&src - sources.data());
+            const std::uint32_t colour = 0x00101010u * std::uint32_t(pick(16));
+            HBRUSH brush = CreateSolidBrush(colour);
+            HGDIOBJ old = SelectObject(dcs[which], brush);
+            Rectangle(dcs[which], -1, y, src.w + 1, y + 3);  // whole rows, the outline outside but for top and bottom
+            SelectObject(dcs[which], old);
+            DeleteObject(brush);
+            for (int py = std::max(y, 0); py < std::min(y + 3, src.h); ++py)
+                for (int px = 0; px < src.w; ++px)
+                    src.px[std::size_t(py * src.w + px)] = py == y || py == y + 2 ? 0u : colour;
+            ASSERT_EQ(softgdi::CopyPixels(bitmaps[which]), src.px) << "after step " << step;
+        } else if (pick(4) == 0) {
             const std::uint32_t colour = pick(2) == 0 ? 0u : 0x00808080u;
             HBRUSH brush = CreateSolidBrush(colour);
             HGDIOBJ old = SelectObject(target.dc, brush);
