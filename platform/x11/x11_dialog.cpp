@@ -2,12 +2,10 @@
 // look is painted into a pixmap and copied to the window, so pressing the button never flickers. The
 // button always has the focus: Enter and the space bar press it as a click on it does.
 #include <X11/XKBlib.h>
-#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -20,12 +18,15 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/font_library.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_identity.h"
 
 namespace plat {
 
 namespace {
+
+const x11::FontLibrary& Fonts() { return x11::FontLibraryOrExit(); }
 
 // Debian's faces in place of the Windows ones the dialog was designed with.
 constexpr const char* kMinchoFamily = "IPAMincho";  // for "ＭＳ 明朝"
@@ -70,8 +71,8 @@ private:
 
 bool HasFamily(FcPattern* font, const std::string& family) {
     FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+    for (int i = 0; Fonts().FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (Fonts().FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
     return false;
 }
 
@@ -83,43 +84,43 @@ XftFont* OpenFont(Display* dpy, const DialogFont& font, std::string_view text, F
     if (family == "ＭＳ 明朝") family = kMinchoFamily;
     const double points = font.face.empty() ? kDefaultPoints : font.points;
 
-    FcCharSet* chars = FcCharSetCreate();
+    FcCharSet* chars = Fonts().FcCharSetCreate();
     const auto* p = reinterpret_cast<const FcChar8*>(text.data());
     for (int left = static_cast<int>(text.size()); left > 0;) {
         FcChar32 c = 0;
-        const int n = FcUtf8ToUcs4(p, &c, left);
+        const int n = Fonts().FcUtf8ToUcs4(p, &c, left);
         if (n <= 0) break;
-        FcCharSetAddChar(chars, c);
+        Fonts().FcCharSetAddChar(chars, c);
         p += n;
         left -= n;
     }
-    FcPattern* want = FcPatternCreate();
-    FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddString(want, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddCharSet(want, FC_CHARSET, chars);
-    FcPatternAddDouble(want, FC_PIXEL_SIZE, Pixels(points * kTwipsPerPoint));
-    if (font.bold) FcPatternAddInteger(want, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPattern* want = Fonts().FcPatternCreate();
+    Fonts().FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    Fonts().FcPatternAddString(want, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    Fonts().FcPatternAddCharSet(want, FC_CHARSET, chars);
+    Fonts().FcPatternAddDouble(want, FC_PIXEL_SIZE, Pixels(points * kTwipsPerPoint));
+    if (font.bold) Fonts().FcPatternAddInteger(want, FC_WEIGHT, FC_WEIGHT_BOLD);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = XftFontMatch(dpy, DefaultScreen(dpy), want, &result);
-    FcPatternDestroy(want);
+    FcPattern* match = Fonts().XftFontMatch(dpy, DefaultScreen(dpy), want, &result);
+    Fonts().FcPatternDestroy(want);
     if (match == nullptr) {
-        FcCharSetDestroy(chars);
+        Fonts().FcCharSetDestroy(chars);
         report.Missing(family, "");
         return nullptr;
     }
     if (!HasFamily(match, family)) {
         FcChar8* shown = nullptr;
-        FcPatternGetString(match, FC_FAMILY, 0, &shown);
+        Fonts().FcPatternGetString(match, FC_FAMILY, 0, &shown);
         FcCharSet* has = nullptr;
-        const bool covers = FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-                            FcCharSetIsSubset(chars, has) == FcTrue;
+        const bool covers = Fonts().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+                            Fonts().FcCharSetIsSubset(chars, has) == FcTrue;
         report.Missing(family, std::string(shown != nullptr ? reinterpret_cast<const char*>(shown) : "?") +
                                    (covers ? "" : ", some characters missing"));
     }
-    FcCharSetDestroy(chars);
-    XftFont* opened = XftFontOpenPattern(dpy, match);  // owns the pattern from here on
+    Fonts().FcCharSetDestroy(chars);
+    XftFont* opened = Fonts().XftFontOpenPattern(dpy, match);  // owns the pattern from here on
     if (opened == nullptr) {
-        FcPatternDestroy(match);
+        Fonts().FcPatternDestroy(match);
         report.Missing(family, "");
     }
     return opened;
@@ -137,7 +138,7 @@ Text MakeText(Display* dpy, const DialogFont& font, std::string_view utf8, FontR
     Text t{OpenFont(dpy, font, utf8, report), std::string(utf8)};
     if (t.font != nullptr) {
         XGlyphInfo extents{};
-        XftTextExtentsUtf8(dpy, t.font, reinterpret_cast<const FcChar8*>(t.utf8.data()),
+        Fonts().XftTextExtentsUtf8(dpy, t.font, reinterpret_cast<const FcChar8*>(t.utf8.data()),
                            static_cast<int>(t.utf8.size()), &extents);
         t.width = extents.xOff;
     }
@@ -196,13 +197,13 @@ XftColor Colour(const Dialog& d, std::uint32_t rgb) {
                              static_cast<unsigned short>((rgb & 0xFF) * 0x101), 0xFFFF};
     XftColor colour{};
     const int screen = DefaultScreen(d.dpy);
-    XftColorAllocValue(d.dpy, DefaultVisual(d.dpy, screen), DefaultColormap(d.dpy, screen), &value, &colour);
+    Fonts().XftColorAllocValue(d.dpy, DefaultVisual(d.dpy, screen), DefaultColormap(d.dpy, screen), &value, &colour);
     return colour;
 }
 
 void Fill(Dialog& d, int x, int y, int w, int h, std::uint32_t rgb) {
     XftColor c = Colour(d, rgb);
-    XftDrawRect(d.draw, &c, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    Fonts().XftDrawRect(d.draw, &c, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
 }
 
 void Frame(Dialog& d, const Box& r, std::uint32_t topLeft, std::uint32_t bottomRight) {
@@ -233,11 +234,11 @@ void DrawText(Dialog& d, const Text& text, const Box& box, std::uint32_t rgb, bo
     if (centreY) y += (box.h - text.Height()) / 2;
     const XRectangle clip{static_cast<short>(box.x), static_cast<short>(box.y), static_cast<unsigned short>(box.w),
                           static_cast<unsigned short>(box.h)};
-    XftDrawSetClipRectangles(d.draw, 0, 0, &clip, 1);
+    Fonts().XftDrawSetClipRectangles(d.draw, 0, 0, &clip, 1);
     XftColor c = Colour(d, rgb);
-    XftDrawStringUtf8(d.draw, &c, text.font, x, y + text.font->ascent,
+    Fonts().XftDrawStringUtf8(d.draw, &c, text.font, x, y + text.font->ascent,
                       reinterpret_cast<const FcChar8*>(text.utf8.data()), static_cast<int>(text.utf8.size()));
-    XftDrawSetClip(d.draw, nullptr);
+    Fonts().XftDrawSetClip(d.draw, nullptr);
 }
 
 void Show(Dialog& d) {
@@ -319,15 +320,15 @@ void MakeWindow(Dialog& d) {
 
     d.image = XCreatePixmap(d.dpy, d.window, static_cast<unsigned>(client.w), static_cast<unsigned>(client.h),
                             static_cast<unsigned>(DefaultDepth(d.dpy, screen)));
-    d.draw = XftDrawCreate(d.dpy, d.image, DefaultVisual(d.dpy, screen), DefaultColormap(d.dpy, screen));
+    d.draw = Fonts().XftDrawCreate(d.dpy, d.image, DefaultVisual(d.dpy, screen), DefaultColormap(d.dpy, screen));
 }
 
 // Only reached when a close does not end the program.
 void Release(Dialog& d) {
     for (Label& label : d.labels)
-        if (label.text.font != nullptr) XftFontClose(d.dpy, label.text.font);
-    if (d.buttonText.font != nullptr) XftFontClose(d.dpy, d.buttonText.font);
-    XftDrawDestroy(d.draw);
+        if (label.text.font != nullptr) Fonts().XftFontClose(d.dpy, label.text.font);
+    if (d.buttonText.font != nullptr) Fonts().XftFontClose(d.dpy, d.buttonText.font);
+    Fonts().XftDrawDestroy(d.draw);
     XFreePixmap(d.dpy, d.image);
     if (d.blank != 0) XFreeCursor(d.dpy, d.blank);
     XDestroyWindow(d.dpy, d.window);
@@ -432,6 +433,7 @@ bool Handle(Dialog& d, XEvent& e, Form& form) {
 }  // namespace
 
 void ShowDialogModal(const DialogDesign& design, Form& form) {
+    Fonts();  // before anything shows: without them there is no dialog
     Dialog d{design};
     d.dpy = x11::Connection();
     g_shown = &d;
