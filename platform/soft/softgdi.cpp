@@ -149,15 +149,19 @@ void Settle(SoftBitmap& bm) { Settle(bm, 0, bm.height); }
 // Waiting writes read their sources when carried out, so a bitmap they read must not change before:
 // each bitmap they read is marked with the current round, and anything about to change a marked
 // bitmap first carries out every waiting write and starts a new round.
-std::vector<SoftBitmap*> g_waiting;
+// Never destroyed, like the live set: a bitmap may be deleted by another object's destructor at exit.
+std::vector<SoftBitmap*>& Waiting() {
+    static auto* waiting = new std::vector<SoftBitmap*>;
+    return *waiting;
+}
 std::uint64_t g_round = 1;
 
 void SettleEverything() {
-    for (SoftBitmap* bm : g_waiting) {
+    for (SoftBitmap* bm : Waiting()) {
         Settle(*bm);
         bm->listed = false;
     }
-    g_waiting.clear();
+    Waiting().clear();
     ++g_round;
 }
 void BeforeChange(const SoftBitmap& bm) {
@@ -180,7 +184,7 @@ void Record(SoftBitmap& bm, long long y, const SoftWrite& w, std::uint64_t key, 
     if (bm.deferred.empty()) bm.deferred.resize(std::size_t(bm.height) * softgdi::kWaitDepth);
     bm.deferred[i * softgdi::kWaitDepth + bm.waiting[i]++] = w;
     if (!bm.listed) {
-        g_waiting.push_back(&bm);
+        Waiting().push_back(&bm);
         bm.listed = true;
     }
 }
@@ -316,7 +320,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     if (object->kind == SoftKind::bitmap) {
         auto* bm = static_cast<HBITMAP>(object);
         BeforeChange(*bm);
-        std::erase(g_waiting, bm);
+        std::erase(Waiting(), bm);
         delete bm;
     } else {
         delete static_cast<HBRUSH>(object);
