@@ -7,9 +7,11 @@ import ink
 
 # Centre line of the neck, c(r) at picture row r, through points chosen so the
 # head's joints meet the neck's top end on every frame of the stretching act.
-NECK_PTS = [(0, 20), (20, 10), (46, 4), (67, 12), (116, 49), (154, 82), (193, 100), (230, 100),
+# (211, 100.5) keeps the curve from bulging out of the picture between its knots.
+NECK_PTS = [(0, 20), (20, 10), (46, 4), (67, 12), (116, 49), (154, 82), (193, 100), (211, 100.5), (230, 100),
             (261, 71), (298, 37), (345, 27), (370, 20), (379, 20)]
-NECK_H = 380
+NECK_H, NECK_PIC_W = 380, 104
+LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
 def neck_centre():
@@ -18,45 +20,99 @@ def neck_centre():
     return np.interp(np.arange(NECK_H), dense[order, 0], dense[order, 1])
 
 
-C = neck_centre()
+def neck_width(r):
+    """A woman's neck, slimmest under the chin and fuller towards the
+    shoulders, into which it flares; flesh swells and slims a little along it."""
+    r = np.asarray(r, dtype=float)
+    t = np.clip(r, 0, NECK_H) / NECK_H
+    wobble = 0.6 * np.sin(r / 23.0 + 0.7) + 0.3 * np.sin(r / 9.5)
+    return 13.0 + 4.0 * t + wobble * np.clip(r / 30, 0, 1) + 15.0 * np.clip((r - 290) / 90, 0, 1) ** 2
+
+
+def drawn_centre(c):
+    """Where the neck is drawn: on the centre line, but pulled in where its
+    full width would leave the picture (by at most a few pixels; where it
+    still touches the side, no more than a pixel and a half is cut)."""
+    rows = np.arange(NECK_H)
+    half = neck_width(rows) / 2
+    d = np.clip(c, half - 0.5, NECK_PIC_W + 0.5 - half) - c
+    # smoothed twice, so the S bends round instead of kinking where it is pulled in
+    c = c + ink.blur(d[:, None], 10.0, 0.0)[:, 0]
+    return ink.blur(c[:, None], 5.0, 0.0)[:, 0]
+
+
+C = drawn_centre(neck_centre())
 # Joints (head-local x at y 38) from the rows where each head meets the neck.
 J0 = round(np.mean([10 + C[370], 27 + C[46]]))
 J2 = round(np.mean([95 + C[345], 85 + C[298], 40 + C[154], 110 + C[67]]))
 J4 = round(np.mean([39 + C[261], 10 + C[230], 10 + C[193], 61 + C[116], 107 + C[46]]))
 J12 = (10 + C[0], 10)
-NECK_W = 8.4
+STUB_W = neck_width(0) + 0.5
 FACE_WIDEN = 1.12
-LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
-def neck_width(r):
-    """Narrowest under the chin, thickening down its length, flaring into the
-    shoulders, and never quite even: flesh swells and slims along it."""
-    r = np.asarray(r, dtype=float)
-    t = np.clip(r, 0, NECK_H) / NECK_H
-    wobble = 0.8 * np.sin(r / 23.0 + 0.7) + 0.4 * np.sin(r / 9.5)
-    return 7.8 + 3.2 * t + wobble * np.clip(r / 30, 0, 1) + 15.0 * np.clip((r - 250) / 130, 0, 1) ** 1.8
-
-
-def flesh(ctx, c, wv, throat=False):
-    """A length of neck along the dense centre line c with widths wv: the
-    face's skin, turned as a cylinder (lit edge, skin, a darker core down the
-    throat, the light thrown back off the far edge), inside an ink edge that
-    presses harder on the side away from the lamp and swells and thins along
-    its length."""
+def _frame(c):
+    """Unit normals of a dense line, turned to point right (away from the lamp),
+    and the distance run along it."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
-    side = nrm * np.sign(nrm[:, 0:1] + 1e-9)   # pointing right, away from the lamp
-    along = np.cumsum(ln)
-    ink.ribbon(ctx, c + side * 0.5, wv + 1.9 + 0.5 * np.sin(along * 0.09), 8)
-    ink.ribbon(ctx, c - side * 0.3, wv - 0.3, 196)
-    # the core shadow wanders a little across the length, as flesh does
-    drift = 0.08 * np.sin(along * 0.045 + 1.0) + 0.05 * np.sin(along * 0.11)
-    ink.ribbon(ctx, c + side * (wv * (0.2 + drift))[:, None], wv * 0.36, 156)
-    if throat:   # the throat's darker crease, down the shadowed side
-        ink.ribbon(ctx, c + side * (wv * (0.26 + drift))[:, None], wv * 0.09 + 0.25 * np.sin(along * 0.07), 112)
-    ink.ribbon(ctx, c - side * (wv[:, None] * 0.33), wv * 0.12, 220)
+    return nrm * np.sign(nrm[:, 0:1] + 1e-9), np.cumsum(ln)
+
+
+def flesh(ctx, c, wv, rng, throat=True):
+    """A length of neck along the dense centre line c with widths wv, in the
+    heads' hand: the pale skin of the lit side, one flat mid wash and one
+    darker wash down the side away from the lamp, their edges wandering as a
+    loaded brush leaves them; the nape's contour one long heavy stroke, the
+    throat's a lighter one that breaks; inside it the long tendon of the
+    throat, and skin folds where the neck bends."""
+    side, along = _frame(c)
+    n = len(c)
+    lo = ink.smooth_noise((n, 1), rng, 10.0)[:, 0]
+    # the throat's contour swells and slims with the muscle under it; the nape's runs smooth
+    bump = 1.4 * (0.5 + 0.5 * np.sin(along / 29.0 + 1.0)) * (0.6 + 0.4 * np.sin(along / 11.0))
+    c = c - side * (bump / 2)[:, None]
+    wv = wv + bump
+    # pale skin over the whole width: the figure's coverage
+    ink.ribbon(ctx, c, wv, 226)
+    # mid wash: from the far edge to a little past the middle
+    mw = wv * (0.6 + 0.12 * lo)
+    ink.ribbon(ctx, c + side * ((wv - mw) / 2)[:, None], mw, 192)
+    # shadow wash down the nape side
+    sw = wv * (0.3 + 0.09 * np.roll(lo, n // 3))
+    ink.ribbon(ctx, c + side * ((wv - sw) / 2)[:, None], sw, 140)
+    if not throat:
+        return
+    # the tendon of the throat: long lifted strokes a third in from the lit edge
+    cut = np.sort(rng.choice(np.arange(n // 8, n - n // 8), 3, replace=False))
+    for s0, s1 in zip(np.r_[0, cut], np.r_[cut, n]):
+        s0 += int(rng.integers(2, 6))
+        if s1 - s0 < 6:
+            continue
+        tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * 0.2)[:, None]
+        ink.stroke(ctx, tc[::2], 0.7, 128, 0.85, lift=(0.25, 0.35), smooth=False, rng=rng)
+    # folds of skin on the inside of each bend
+    d2 = np.gradient(np.gradient(c[:, 0]))
+    bend = ink.blur(d2[:, None], 8.0, 0.0)[:, 0]
+    for i in range(12, n - 12):
+        if abs(bend[i]) < 0.035 or abs(bend[i]) < np.max(np.abs(bend[i - 12:i + 13])):
+            continue
+        inner = np.sign(bend[i]) * side[i]   # the concave side of the curve
+        tang = np.array([side[i][1], -side[i][0]])
+        for k in (-1, 0, 1):
+            p0 = c[i] + tang * 3.2 * k + inner * wv[i] * 0.5
+            p1 = c[i] + tang * (3.2 * k + 0.8) + inner * wv[i] * (0.05 + 0.05 * abs(k))
+            ink.stroke(ctx, [p0, (p0 + p1) / 2 + tang * 0.5, p1], 0.6, 96, 0.9, lift=(0.1, 0.6))
+    # the nape: one long pressed stroke; the throat: a hair that breaks
+    ink.stroke(ctx, c + side * (wv / 2 - 0.5)[:, None], 1.2, 25, lift=(0.04, 0.04), swell=0.4, rng=rng,
+               smooth=False)
+    keep = ink.smooth_noise((n, 1), rng, 6.0)[:, 0] < 0.9
+    idx = np.nonzero(keep)[0]
+    for run in np.split(idx, np.nonzero(np.diff(idx) > 1)[0] + 1):
+        if len(run) > 6:
+            ink.stroke(ctx, c[run] - side[run] * (wv[run] / 2 - 0.35)[:, None], 0.6, 40, 0.9,
+                       lift=(0.2, 0.2), smooth=False)
 
 
 def neck_line(r0, r1, step=2):
@@ -64,16 +120,22 @@ def neck_line(r0, r1, step=2):
     return np.array([(C[min(max(r, 0), NECK_H - 1)], r) for r in rows], dtype=float)
 
 
-def draw_neck(ctx):
-    c = neck_line(-6, NECK_H + 6)
-    flesh(ctx, c, neck_width(c[:, 1]), throat=True)
+def draw_neck(ctx, rng):
+    c = neck_line(-6, NECK_H + 6, 1)
+    flesh(ctx, c, neck_width(c[:, 1]), rng)
+    # where it meets the shoulders the two tendons close on the hollow of the throat
+    x, y = C[NECK_H - 1], NECK_H
+    for s in (-1, 1):
+        ink.stroke(ctx, [(x + s * 9, y - 44), (x + s * 5, y - 20), (x + s * 1.2, y - 3)], 0.8, 110, 0.9,
+                   lift=(0.3, 0.2))
+    ink.ellipse(ctx, x, y - 2, 2.2, 1.4, 150)
 
 
 def neck():
     ss = ink.SS
-    surf, ctx = ink.layer(104 * ss, NECK_H * ss)
+    surf, ctx = ink.layer(NECK_PIC_W * ss, NECK_H * ss)
     ctx.scale(ss, ss)
-    draw_neck(ctx)
+    draw_neck(ctx, np.random.default_rng(210))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -82,6 +144,7 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=
     Through carries a rising head's neck on out of the picture; without it the
     neck is a short stub under the chin.  Returns the eyes' glint pixels."""
     glints = []
+    nrng = np.random.default_rng(7)   # the neck's own strokes, apart from the hair's
     fx, fy = face
     jx, jy = joint
     # hair streaming behind the head: a dark mass round the skull, then locks
@@ -92,8 +155,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
     if through:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
-        c = neck_line(-6, NECK_H + 6) + (jx - C[0], jy)
-        flesh(ctx, c, neck_width(c[:, 1] - jy), throat=True)
+        c = neck_line(-6, NECK_H + 6, 1) + (jx - C[0], jy)
+        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng)
     ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
     spread = 24 * (1 - t) + 12 * t
     for j in range(5):
@@ -122,14 +185,14 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=
     if jy >= 30:
         stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
         c = ink.spline(stub)
-        flesh(ctx, c, np.full(len(c), NECK_W - 0.6), throat=True)
+        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
         # the chin's shadow falls on the top of the neck
-        m = len(c)
-        ink.ribbon(ctx, c[:m], np.full(m, NECK_W - 1.4), 128, 0.9)
+        m = len(c) // 2
+        ink.ribbon(ctx, c[:m], np.full(m, STUB_W - 1.5), 146, 0.9)
     elif not through:   # a rising head whose neck would leave the picture far from the chin
         stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
         c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
-        flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
+        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
     # the face
     ctx.save()
     ctx.translate(fx, fy)
@@ -379,9 +442,9 @@ def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    # the neck's washes snap to its own skin tones, not the bone of the skulls
-    tones = (8, 64, 128, 156, 196, 220)
-    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7, tones=tones), "cov": a}
+    # the neck's washes snap to its own skin tones, not the bone of the skulls; it draws its own contours
+    tones = (25, 96, 128, 140, 192, 226)
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0, tones=tones), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
         # head(12)'s neck runs on out of the picture: no ink across the cut

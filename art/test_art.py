@@ -228,3 +228,44 @@ class PlantedLevels(unittest.TestCase):
         self.assertEqual(len(ys), 1)
         self.assertLessEqual(max(abs(ys[0] - 4), abs(xs[0] - 7)), 1)   # beside the glint
         self.assertEqual(out[1, 1], lv.index(170))
+
+
+class NeckJoins(unittest.TestCase):
+    """The flying head meets the top of the drawn neck on every frame of the
+    stretching act: the neck's top row r shows under the head's joint row, at
+    head-local x = offset + (the neck's x at row r)."""
+    # head, (offset, neck row r) for each place the head takes
+    PLACES = {
+        0: [(10, 370), (27, 46)],
+        2: [(95, 345), (85, 298), (40, 154), (110, 67)],
+        4: [(39, 261), (10, 230), (10, 193), (61, 116), (107, 46)],
+    }
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pics = generate.render(generate.build_all())
+
+    def test_joint_sits_on_the_drawn_neck(self):
+        import form_rokuroku
+        joints = {0: form_rokuroku.J0, 2: form_rokuroku.J2, 4: form_rokuroku.J4}
+        neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
+        for head, places in self.PLACES.items():
+            outline = self.pics["rokuroku.head(%d)" % (head + 1)] == bmp.BLACK
+            self.assertTrue(outline[38, joints[head]], "head(%d) joint outside its outline" % head)
+            for offset, r in places:
+                with self.subTest(head=head, row=r):
+                    xs = np.nonzero(neck[r])[0]
+                    self.assertGreaterEqual(len(xs), 10, "neck too thin at row %d" % r)
+                    mid = (xs.min() + xs.max()) / 2
+                    self.assertLessEqual(abs(offset + mid - joints[head]), 3.5)
+
+    def test_neck_is_drawn_whole_inside_its_picture(self):
+        # a neck that runs off the picture's side shows a straight cut on the stage; where
+        # the S bends close to a side it may lose a pixel or two of its width, no more
+        # (left on its centre line, the bend near the right side would lose over 5)
+        import form_rokuroku
+        neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
+        for r in range(neck.shape[0]):
+            xs = np.nonzero(neck[r])[0]
+            self.assertGreater(len(xs), 0, "row %d" % r)
+            self.assertGreaterEqual(xs.max() - xs.min() + 1, form_rokuroku.neck_width(r) - 2.5, "row %d" % r)
