@@ -139,25 +139,91 @@ def neck():
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
-def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=False):
-    """A woman's head: face centre, neck joint, and the path of her streaming hair.
-    Through carries a rising head's neck on out of the picture; without it the
-    neck is a short stub under the chin.  Returns the eyes' glint pixels."""
+def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
+    """A woman's face as the picture scrolls paint it: a full egg of pale skin,
+    hair parted in the middle and drawn down over the temples, long narrow eyes
+    under heavy lids, thin high brows, a small hooked nose line and a small
+    mouth.  Returns the pixels of the eyes' whites."""
     glints = []
-    nrng = np.random.default_rng(7)   # the neck's own strokes, apart from the hair's
-    fx, fy = face
-    jx, jy = joint
-    # hair streaming behind the head: a dark mass round the skull, then locks
+    ctx.save()
+    ctx.translate(fx, fy)
+    ctx.rotate(tilt)
+    ctx.scale(FACE_WIDEN * size, size)   # a full, round face, as the old painters drew women
+    # an egg-shaped face, full at the cheeks and narrowing to a small chin
+    oval = [(12.5 * math.cos(a) * (1 - 0.2 * max(0.0, math.sin(a)) ** 2), 16 * math.sin(a))
+            for a in np.linspace(0, 2 * math.pi, 20, endpoint=False)]
+    ctx.save()
+    ink.blob_clipped(ctx, oval, 232 - 105 * shade)   # washes stay on the face, so the shaded twin keeps the outline
+    # the cheek away from the lamp in one flat wash
+    ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
+                   (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
+    ctx.restore()
+    ctx.restore()
+    # the face's outline: a hair towards the lamp, pressed on the far cheek
+    ink.contour(ctx, oval, 1.0, 30, (-0.7 * turn, -0.7), dark_gain=1.0)
+    # hair parted in the middle, drawn down over the temples in two wings,
+    # and falling in a lock down each side of the face past the chin
+    for side in (-1, 1):
+        ink.blob(ctx, [(side * 0.7, -18.5), (side * 0.7, -13.2), (side * 5, -12.6), (side * 10, -9.5),
+                       (side * 13.2, -3), (side * 15.5, -8), (side * 13, -15.5), (side * 6, -19.5)], 12)
+        ink.blob(ctx, [(side * 11.5, -9), (side * 15, -2), (side * 15.6, 9), (side * 14.2, 18),
+                       (side * 12.4, 22.5), (side * 12.2, 12), (side * 12.6, 1)], 16)
+        # strands of light along the wing and the lock
+        ink.stroke(ctx, [(side * 1.6, -16.5), (side * 7, -14.2), (side * 12.2, -9.4)], 0.5, 170, 0.9,
+                   lift=(0.2, 0.4))
+        ink.stroke(ctx, [(side * 13.2, -6), (side * 14.3, 4), (side * 13.5, 17)], 0.5, 150, 0.9,
+                   lift=(0.2, 0.4))
+    # the parting: a line of pale scalp from the brow to the crown
+    ink.stroke(ctx, [(0, -13.6), (0.2 * turn, -16.5), (0.5 * turn, -19.5)], 0.7, 200, 0.9, lift=(0.1, 0.5))
+    for side in (-1, 1):
+        ex = side * 5.2 + 1.0 * turn
+        outer = side   # the outer corner of each eye lifts a little
+        # the eye: a slim almond under a heavy lid, the pupil half hidden
+        ink.blob(ctx, [(ex - 3.3, -1.1 + 0.3 * outer), (ex, -2.3), (ex + 3.3, -1.1 - 0.3 * outer),
+                       (ex, -0.3)], 238)
+        ink.ellipse(ctx, ex + 0.7 * turn, -1.1, 1.2, 1.1, 8)
+        # the white of the eye, on the side the pupil looks away from, laid on after the washes (see glint)
+        dx, dy = ctx.user_to_device(ex - 1.7 * turn, -1.2)
+        glints.append((int(dy // ink.SS), int(dx // ink.SS)))
+        ink.stroke(ctx, [(ex - 3.8 * outer, -0.8), (ex - 0.6 * outer, -2.5), (ex + 3.8 * outer, -1.9)], 1.2,
+                   8, lift=(0.15, 0.35))
+        ink.stroke(ctx, [(ex - 2.4, 0.0), (ex + 2.4, -0.1)], 0.4, 120, 0.7, lift=(0.3, 0.3))
+        # thin brows, high on the forehead
+        bx = ex * 0.95
+        ink.stroke(ctx, [(bx - 3.0, -7.4), (bx - 0.2, -8.6), (bx + 3.0, -8.0)], 0.8, 40, 0.95,
+                   lift=(0.25, 0.5))
+    ink.stroke(ctx, [(0.9 * turn, 0.2), (1.7 * turn, 4.3), (0.2 * turn, 5.1)], 0.6, 105, lift=(0.2, 0.3))
+    # a small mouth: the lower lip's dab of colour and the line between the lips
+    mx = 0.9 * turn
+    ink.blob(ctx, [(mx - 1.7, 8.9), (mx, 8.6), (mx + 1.7, 8.9), (mx, 10.3)], 70 - 30 * shade)
+    ink.stroke(ctx, [(mx - 2.3, 8.6), (mx, 9.0), (mx + 2.3, 8.6)], 0.6, 15, lift=(0.3, 0.3))
+    ctx.restore()
+    return glints
+
+
+def crown_rim(ctx, fx, fy, turn, tilt=0.0, size=1.0):
+    """A pale rim round the crown of the head, the lamp's light in the hair."""
+    ctx.save()
+    ctx.translate(fx - 1.5 * turn * size, fy - size)
+    ctx.rotate(tilt)
+    ctx.scale(size, size)
+    a0 = math.pi * (0.95 if turn > 0 else 0.05)
+    for j, (rr, tone) in enumerate(((15.2, 150), (13.8, 215))):
+        pts = [(rr * math.cos(a0 + turn * 1.6 * s), rr * 19 / 16 * math.sin(a0 + turn * 1.6 * s))
+               for s in np.linspace(0, 1, 9)]
+        ink.stroke(ctx, pts, 1.3 - 0.4 * j, tone, 0.95, lift=(0.3, 0.3))
+    ctx.restore()
+
+
+def streaming_hair(ctx, hair, rng):
+    """Hair streaming out behind a flying head along the path hair: dark locks,
+    and light caught along their strands so the black hair reads on a black night."""
     path = ink.spline(hair, steps=14)
     n = len(path)
     d = np.gradient(path, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
-    if through:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
-        c = neck_line(-6, NECK_H + 6, 1) + (jx - C[0], jy)
-        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng)
-    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
     spread = 24 * (1 - t) + 12 * t
     for j in range(5):
         o = (j - 2) / 2.0
@@ -167,9 +233,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=
         end = int(n * rng.uniform(0.86, 1.0))
         wv = (13 * (1 - t) + 2.0 * t) * rng.uniform(0.8, 1.1)
         ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
-    # light caught along the strands, so the black hair reads on a black night:
-    # fine lifted strokes gathered into locks, palest at the outer edge
-    # a few locks, each a bundle of strands of its own spacing and weight
+    # fine lifted strokes gathered into locks, palest at the outer edge;
+    # each lock a bundle of strands of its own spacing and weight
     offsets = []
     for centre in rng.uniform(-0.95, 0.95, 8):
         offsets += list(centre + rng.normal(0, 0.05, int(rng.integers(3, 7))))
@@ -181,86 +246,106 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=
         tone = 120 + 95 * abs(o) + rng.uniform(-25, 25)
         ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.4, 1.0), min(tone, 220), 0.9, lift=(0.1, 0.6),
                    smooth=False, rng=rng)
-    # neck stub from the chin down to the joint, as the neck picture draws it
+
+
+def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
+    """Long loose hair hanging below a head: seven locks that fan out a little
+    as they fall, each its own shade of black with light along its strands,
+    parting from one another lower down and splitting at their ends into
+    brushed wisps.  which picks the locks to draw (by their place across the
+    hair, -1 left to 1 right), so the neck can pass in front of some and behind others."""
+    y0 = fy + 4
+    ys = np.arange(y0, bottom, 1.0)
+    t = (ys - y0) / (bottom - y0)
+    sway = 3.5 * np.sin(t * 4.2 + 0.8) * t   # the hair sways as the head flies
+    for i in range(7):
+        o = (i - 3) / 3.0
+        if not which(o):
+            continue
+        lr = np.random.default_rng(int(1000 * rng.uniform()) + i)
+        spread = 12.5 + 13.5 * t ** 0.9
+        wave = lr.uniform(1.0, 2.8) * np.sin(t * lr.uniform(5, 8) + lr.uniform(0, 6.3)) * t
+        xs = fx - 0.5 * turn + sway + o * spread + wave
+        c = np.stack([xs, ys], axis=1)
+        end = int(len(c) * (1 - lr.uniform(0.0, 0.18) - 0.08 * abs(o)))
+        c = c[:end]
+        m = len(c)
+        tt = np.linspace(0, 1, m)
+        w = 9.5 - 5.0 * tt ** 0.8
+        tone = [10, 24, 16, 6, 18, 28, 12][i]
+        split = int(m * 0.76)
+        ink.ribbon(ctx, c[:split + 2], w[:split + 2], tone)
+        # the end splits into wisps of different lengths, each lifting to a hair
+        for k, fan in enumerate((-1.0, -0.2, 0.6, 1.2)):
+            stop = m - int((m - split) * lr.uniform(0.0, 0.45))
+            u = np.linspace(0, 1, stop - split)
+            fc = c[split:stop] + np.array([1.0, 0.0]) * (fan * 2.2 * u ** 1.4 + 0.6 * np.sin(u * 5 + k))[:, None]
+            fc = np.concatenate([c[split - 6:split], fc])
+            ink.stroke(ctx, fc, w[split] * 0.32, tone + 5 * k, lift=(0.05, 0.85), rng=lr, smooth=False)
+        # light along the strands: palest on the side towards the lamp, and at the outer edge
+        for k in range(4):
+            off = lr.uniform(-0.42, 0.42)
+            s0 = int(m * lr.uniform(0.0, 0.25))
+            s1 = int(m * lr.uniform(0.7, 0.97))
+            sc = c[s0:s1] + np.array([1.0, 0.0]) * (off * w[s0:s1])[:, None]
+            tone_k = 150 + 60 * (0.4 - off * turn) + lr.uniform(-15, 15)
+            ink.stroke(ctx, sc[::2], lr.uniform(0.45, 0.85), min(tone_k, 225), 0.9, lift=(0.1, 0.5),
+                       smooth=False, rng=lr, dry=0.4)
+        if abs(o) == 1.0:   # a rim of light down the hair's outer edge
+            lit = o == -turn
+            sc = c[:split] + np.array([o, 0.0]) * (w[:split] * 0.38)[:, None]
+            ink.stroke(ctx, sc[::2], 0.8 if lit else 0.6, 215 if lit else 150, 0.95, lift=(0.1, 0.4),
+                       smooth=False, rng=lr, dry=0.3)
+
+
+def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
+    """A woman's head: face centre, neck joint, and the path of her streaming hair
+    (none for a hanging head, whose hair falls in locks below it).  Head 12
+    carries her rising neck on out of the picture; the others a short stub of
+    neck under the chin.  Returns the pixels of the eyes' whites."""
+    nrng = np.random.default_rng(7)   # the neck's own strokes, apart from the hair's
+    fx, fy = face
+    jx, jy = joint
+    size = 1.0 if hair else HANG_FACE
+    if k == 12:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
+        c = neck_line(-6, NECK_H + 6, 1) + (jx - C[0], jy)
+        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng)
+    ink.ellipse(ctx, fx - 1.5 * turn * size, fy - size, 17.5 * size, 19 * size, 14, angle=tilt)
+    if hair:
+        streaming_hair(ctx, hair, rng)
+    else:
+        # the middle locks fall behind the neck, the outer ones in front of it
+        hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) < 0.5)
+    # neck stub from under the chin, as the neck picture draws it
     if jy >= 30:
         stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
+        if not hair:
+            stub = [(fx - 1 * turn, fy + 8), ((fx + jx) / 2, jy), (jx, jy + 6)]
         c = ink.spline(stub)
         flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
         # the chin's shadow falls on the top of the neck
         m = len(c) // 2
         ink.ribbon(ctx, c[:m], np.full(m, STUB_W - 1.5), 146, 0.9)
-    elif not through:   # a rising head whose neck would leave the picture far from the chin
-        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
-        c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
-        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
-    # the face
-    ctx.save()
-    ctx.translate(fx, fy)
-    ctx.rotate(tilt)
-    ctx.scale(FACE_WIDEN, 1.0)   # a full, round face, as the old painters drew women
-    tone = 232 - 105 * shade
-    # an egg-shaped face, full at the cheeks and narrowing to a small chin
-    oval = [(12.5 * math.cos(a) * (1 - 0.2 * max(0.0, math.sin(a)) ** 2), 16 * math.sin(a))
-            for a in np.linspace(0, 2 * math.pi, 20, endpoint=False)]
-    ink.blob_clipped(ctx, oval, tone)   # washes stay on the face, so the shaded twin keeps the outline
-    # the cheek away from the lamp in one flat wash
-    ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
-                   (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
-    ctx.restore()
-    # hair over the brow, parted, and falling in two locks down the sides
-    # of the face, so the face is framed as the old painters framed a woman's
-    ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
-    for side in (-1, 1):
-        lock = [(side * 7, -13), (side * 13.5, -7), (side * 14.2, 4), (side * 12.2, 13),
-                (side * 10.2, 6), (side * 9.6, -4)]
-        ink.blob(ctx, lock, 14)
-        ink.stroke(ctx, [(side * 10, -10), (side * 12.6, -3), (side * 12.8, 6)], 0.5, 150, 0.9,
-                   lift=(0.2, 0.5))
-    # eyes: long narrow lids, looking the way the face turns
-    for side in (-1, 1):
-        ex = side * 5.0 + 1.2 * turn
-        ink.blob(ctx, [(ex - 3.4, -1.8), (ex, -3.4), (ex + 3.4, -1.8), (ex, -0.4)], 250)
-        ink.stroke(ctx, [(ex - 3.6, -1.4), (ex - 1, -3.7), (ex + 3.7, -2.2)], 1.7, 8, lift=(0.15, 0.4))
-        ink.ellipse(ctx, ex + 0.8 * turn, -1.7, 1.5, 1.5, 5)
-        # the wet glint: one pixel, laid on after the washes (see glint)
-        dx, dy = ctx.user_to_device(ex + 0.3 * turn, -2.0)
-        glints.append((int(dy // ink.SS), int(dx // ink.SS)))
-        ink.stroke(ctx, [(ex - 2.6, -0.2), (ex + 2.8, -0.4)], 0.5, 110, 0.8, lift=(0.3, 0.3))
-        # painted brows, high on the forehead: two short pressed strokes
-        ink.stroke(ctx, [(ex * 0.9 - 2.6, -9.6), (ex * 0.9, -10.8), (ex * 0.9 + 2.4, -10.2)], 1.5, 35, 0.9,
-                   lift=(0.3, 0.5))
-    ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
-    # small closed lips, the corners lifted in a faint smile
-    mx = 1.0 * turn
-    ink.blob(ctx, [(mx - 2.6, 10.0), (mx, 9.4), (mx + 2.6, 10.0), (mx, 11.8)], 60 - 30 * shade)
-    ink.stroke(ctx, [(mx - 3.4, 9.3), (mx - 1.2, 10.3), (mx + 1.2, 10.3), (mx + 3.4, 9.3)], 0.9, 15,
-               lift=(0.3, 0.3))
-    # the face's outline: a hair towards the lamp, pressed on the far cheek
-    ink.contour(ctx, oval, 1.2, 25, (-0.7 * turn, -0.7), dark_gain=1.0)
-    ctx.restore()
-    # a pale rim round the crown of the head, the lamp's light in the hair
-    ctx.save()
-    ctx.translate(fx - 1.5 * turn, fy - 1)
-    ctx.rotate(tilt)
-    a0 = math.pi * (0.95 if turn > 0 else 0.05)
-    for j, (rr, tone) in enumerate(((15.2, 150), (13.8, 215))):
-        pts = [(rr * math.cos(a0 + turn * 1.6 * s), rr * 19 / 16 * math.sin(a0 + turn * 1.6 * s))
-               for s in np.linspace(0, 1, 9)]
-        ink.stroke(ctx, pts, 1.3 - 0.4 * j, tone, 0.95,
-                   lift=(0.3, 0.3))
-    ctx.restore()
+    elif k != 12:   # head 14: the neck leaves from behind the jaw as the neck picture draws it, under the hair
+        c = np.array([(jx - C[0] + C[r], jy + r) for r in range(0, 50)], dtype=float)
+        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng, throat=False)
+    if not hair:
+        hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) >= 0.5)
+    glints = draw_face(ctx, fx, fy, shade, turn, tilt, size)
+    crown_rim(ctx, fx, fy, turn, tilt, size)
     return glints
 
 
+HANG_FACE = 1.13   # the hanging heads have room for a larger face
 HEADS = {
-    # picture: (size, face centre, joint, hair path, turn)
-    0: ((68, 158), (32, 21), (J0, 38), [(33, 12), (40, 48), (28, 90), (40, 122), (30, 152)], 1),
+    # picture: (size, face centre, joint, hair path or None for hair hanging in locks, turn)
+    0: ((68, 158), (33, 24), (J0, 38), None, 1),
     2: ((163, 63), (129, 22), (J2, 38), [(134, 17), (100, 24), (64, 38), (32, 30), (5, 42)], -1),
     4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
     # head(12)'s neck leaves the picture just below its chin, so it runs on out;
     # head(14)'s would leave it far from the chin, across the hair, so it keeps a stub
     12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
-    14: ((68, 158), (28, 24), J12, [(27, 13), (22, 50), (36, 92), (26, 124), (36, 153)], -1),
+    14: ((68, 158), (29, 25), J12, None, -1),
 }
 
 
@@ -270,12 +355,12 @@ def head(k, rng_seed, shade=0.0):
     ss = ink.SS
     surf, ctx = ink.layer(w * ss, h * ss)
     ctx.scale(ss, ss)
-    glints = draw_head(ctx, face, joint, hair, rng, shade=shade, turn=turn, through=k == 12)
+    glints = draw_head(ctx, k, face, joint, hair, rng, shade=shade, turn=turn)
     return ink.reduce_layer(*ink.read(surf), ss) + (glints,)
 
 
 def glint(v, glints):
-    """The eyes' glints, the picture's white, laid on after the finishing pass
+    """The white of each eye, the picture's white, laid on after the finishing pass
     (which would soften a single pixel), so a shaded twin has its white in the
     eyes and none need be planted on its cheek."""
     v = v.copy()
