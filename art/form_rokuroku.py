@@ -251,8 +251,8 @@ def streaming_hair(ctx, hair, rng):
 def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
     """Long loose hair hanging below a head: seven locks that fan out a little
     as they fall, each its own shade of black with light along its strands,
-    parting from one another lower down and splitting at their ends into
-    brushed wisps.  which picks the locks to draw (by their place across the
+    parting from one another lower down and ending in brush tips with a few
+    wisps peeling away.  which picks the locks to draw (by their place across the
     hair, -1 left to 1 right), so the neck can pass in front of some and behind others."""
     y0 = fy + 4
     ys = np.arange(y0, bottom, 1.0)
@@ -271,17 +271,17 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
         c = c[:end]
         m = len(c)
         tt = np.linspace(0, 1, m)
-        w = 9.5 - 5.0 * tt ** 0.8
+        # each lock narrows as it falls and comes to a point like a brush's tip
+        w = (9.5 - 5.0 * tt ** 0.8) * np.clip((1 - tt) / 0.3, 0.08, 1) ** 0.7
         tone = [10, 24, 16, 6, 18, 28, 12][i]
-        split = int(m * 0.76)
-        ink.ribbon(ctx, c[:split + 2], w[:split + 2], tone)
-        # the end splits into wisps of different lengths, each lifting to a hair
-        for k, fan in enumerate((-1.0, -0.2, 0.6, 1.2)):
-            stop = m - int((m - split) * lr.uniform(0.0, 0.45))
+        split = int(m * 0.68)
+        ink.ribbon(ctx, c, w, tone)
+        # and a few wisps peel away from its lower part, each lifting to a hair
+        for k, fan in enumerate((-1.0, 1.0, -0.3)):
+            stop = m - int((m - split) * lr.uniform(0.0, 0.3))
             u = np.linspace(0, 1, stop - split)
-            fc = c[split:stop] + np.array([1.0, 0.0]) * (fan * 2.2 * u ** 1.4 + 0.6 * np.sin(u * 5 + k))[:, None]
-            fc = np.concatenate([c[split - 6:split], fc])
-            ink.stroke(ctx, fc, w[split] * 0.32, tone + 5 * k, lift=(0.05, 0.85), rng=lr, smooth=False)
+            fc = c[split:stop] + np.array([1.0, 0.0]) * (fan * 2.0 * u ** 1.5 + 0.5 * np.sin(u * 5 + k))[:, None]
+            ink.stroke(ctx, fc, 1.2, tone + 5 * k, lift=(0.05, 0.8), rng=lr, smooth=False)
         # light along the strands: palest on the side towards the lamp, and at the outer edge
         for k in range(4):
             off = lr.uniform(-0.42, 0.42)
