@@ -123,12 +123,15 @@ def neck_line(r0, r1, step=2):
 def draw_neck(ctx, rng):
     c = neck_line(-6, NECK_H + 6, 1)
     flesh(ctx, c, neck_width(c[:, 1]), rng)
-    # where it meets the shoulders the two tendons close on the hollow of the throat
+    # where it meets the shoulders the two tendons close on the hollow of the
+    # throat, and the collarbones run out from it
     x, y = C[NECK_H - 1], NECK_H
     for s in (-1, 1):
-        ink.stroke(ctx, [(x + s * 9, y - 44), (x + s * 5, y - 20), (x + s * 1.2, y - 3)], 0.8, 110, 0.9,
+        ink.stroke(ctx, [(x + s * 9, y - 44), (x + s * 5, y - 20), (x + s * 1.2, y - 3)], 1.0, 96, 0.9,
                    lift=(0.3, 0.2))
-    ink.ellipse(ctx, x, y - 2, 2.2, 1.4, 150)
+        ink.stroke(ctx, [(x + s * 2.5, y - 2.5), (x + s * 7, y - 4.5), (x + s * 11, y - 6.5), (x + s * 13.5, y - 6)],
+                   1.0, 100, 0.9, lift=(0.2, 0.5))
+    ink.ellipse(ctx, x, y - 2, 2.2, 1.4, 140)
 
 
 def neck():
