@@ -111,8 +111,8 @@ def draw_body(ctx, rng):
         ink.stroke(ctx, [(13.5, y), (21.5, y + 0.3)], 0.6, 80, lift=(0.2, 0.2))
     ink.stroke(ctx, [(20, 80.5), (23.5, 84), (21.5, 87)], 1.0, 235, 0.9, lift=(0.3, 0.3))   # the thumb
     ink.stroke(ctx, fist + [fist[0]], 0.9, 25, lift=(0.02, 0.02))
-    # the robe's outline: wet and heavy away from the light
-    ink.contour(ctx, ROBE, 2.6, 6, LIGHT, dark_gain=0.9, rng=rng, gaps=4)
+    # the robe's outline: a hair towards the light, wet and pressed away from it
+    ink.contour(ctx, ROBE, 1.8, 8, LIGHT, dark_gain=1.1, rng=rng, gaps=4)
 
 
 def body(rng):
