@@ -150,10 +150,9 @@ def draw_head(ctx, mouth_open, rng):
         ink.stroke(ctx, [(x, 18 + abs(x) * 0.1), (x * 1.05, 23 + rng.uniform(-2, 3))], 0.9, 110, 0.7,
                    lift=(0.3, 0.4))
     # the single great eye in the middle of the face, deep set under a
-    # frowning brow: a dark hollow round it, the white showing all round a
-    # small glaring iris
-    # in the hand of the women's faces: a long almond of white under a heavy
-    # lid, the iris half under it, thin pressed brows, fine lines for the rest
+    # frowning brow, in the hand of the women's faces: a dark hollow round a
+    # long almond of white under a heavy lid, the glaring iris just under it;
+    # thin pressed brows and fine lines for the rest
     ink.ellipse(ctx, 0, -2.5, 14.5, 10.5, 96, 0.85)
     ink.blob(ctx, [(-12.5, -1.2), (-6, -7.6), (0.5, -8.6), (7, -7.2), (12.5, -1.8), (6, 2.8), (0, 3.6),
                    (-6, 2.6)], 236)

@@ -11,7 +11,6 @@ import ink
 NECK_PTS = [(0, 20), (20, 10), (46, 4), (67, 12), (116, 49), (154, 82), (193, 100), (211, 100.5), (230, 100),
             (261, 71), (298, 37), (345, 27), (370, 20), (379, 20)]
 NECK_H, NECK_PIC_W = 380, 104
-LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
 def neck_centre():
@@ -321,8 +320,9 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) < 0.5)
     # neck stub from under the chin, as the neck picture draws it
     if jy >= 30:
-        stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
-        if not hair:
+        if hair:
+            stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
+        else:   # the hanging head's larger face: the neck starts under its chin and runs on a little
             stub = [(fx - 1 * turn, fy + 8), ((fx + jx) / 2, jy), (jx, jy + 6)]
         c = ink.spline(stub)
         flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
