@@ -14,6 +14,16 @@ import bmp  # noqa: E402
 import generate  # noqa: E402
 
 
+_BUILT = []
+
+
+def built():
+    """The rendered pictures, drawn once for all the tests that read them."""
+    if not _BUILT:
+        _BUILT.append(generate.render(generate.build_all()))
+    return _BUILT[0]
+
+
 def rows(*rs):
     return np.array(rs, dtype=np.uint8)
 
@@ -112,7 +122,7 @@ class Icon(unittest.TestCase):
 class Rules(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.pics = generate.render(generate.build_all())
+        cls.pics = built()
 
     def test_built_pictures_pass(self):
         generate.check(self.pics)
@@ -230,6 +240,28 @@ class PlantedLevels(unittest.TestCase):
         self.assertEqual(out[1, 1], lv.index(170))
 
 
+class BrushLine(unittest.TestCase):
+    """ink.line lands and lifts over a few pixels whatever the line's length:
+    a long line keeps its full weight along its run, a short one still shows."""
+
+    def test_weight_along_lines_of_any_length(self):
+        import ink
+        for length in (6, 40, 300):
+            with self.subTest(length=length):
+                surf, ctx = ink.layer(length + 20, 20)
+                ink.line(ctx, [(10, 10), (10 + length, 10)], 3.0, 0)
+                _, a = ink.read(surf)
+                cols = a.sum(axis=0)   # the line's width, column by column
+                self.assertTrue(2.1 <= cols[10 + length // 2] <= 3.9)   # 3 px, swelling a little
+                if length >= 40:
+                    # full weight from a few pixels in, not a long taper
+                    self.assertGreater(cols[10 + 12], 2.1)
+                    self.assertGreater(cols[10 + length - 16], 2.1)
+                    # and a point at each end
+                    self.assertLess(cols[11], 1.8)
+                    self.assertLess(cols[10 + length - 1], 1.8)
+
+
 class NeckJoins(unittest.TestCase):
     """The flying head meets the top of the drawn neck on every frame of the
     stretching act: the neck's top row r shows under the head's joint row, at
@@ -243,7 +275,7 @@ class NeckJoins(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.pics = generate.render(generate.build_all())
+        cls.pics = built()
 
     def test_joint_sits_on_the_drawn_neck(self):
         import form_rokuroku
