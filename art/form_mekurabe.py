@@ -43,13 +43,13 @@ def eyeball_spots():
 BACK = 0.82   # the vault behind the face, shortened so the skull is not a long shoe
 
 
-def bx(x, vault=BACK):
+def bx(x):
     """x of a point of the vault, drawn in a little towards the face."""
-    return x if x >= 40 else 40 - (40 - x) * vault
+    return x if x >= 40 else 40 - (40 - x) * BACK
 
 
-def back(pts, vault=BACK):
-    return [(bx(x, vault), y) for x, y in pts]
+def back(pts):
+    return [(bx(x), y) for x, y in pts]
 
 
 # Outline of the upright pose in king(0) coordinates (75x49): the vault seen
@@ -59,12 +59,11 @@ def back(pts, vault=BACK):
 # jaw hangs a little open: the bite notches the outline, the jaw's angles make
 # corners, and a notch behind the jaw marks where the cheekbone's arch meets
 # the skull's base, behind it the mastoid.
-SKULL_SIDE = ([(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
+SKULL = back([(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
               (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
               (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
               (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
               (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)])
-SKULL = back(SKULL_SIDE)
 SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
@@ -93,37 +92,25 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
                        (a + 0.5, (y0 + y1) / 2)], t)
 
 
-def skull_outline(jaw=0.0, vault=BACK):
-    """The skull's outline with the lower jaw let down by jaw (the bite opens by
-    a part of it, the rest is the jaw's bone below the teeth) and the vault
-    drawn in by vault."""
-    return [(x, y + jaw * float(np.clip((y - 42.8) / 2.0, 0, 1)) if x > 42 else y)
-            for x, y in back(SKULL_SIDE, vault)]
-
-
-def skull_features(ctx, rng, light=LIGHT, jaw=0.0, vault=BACK, socket=SOCKET):
-    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates; jaw
-    and vault as in skull_outline, socket the great socket's centre and half axes."""
-    bite = 0.35 * jaw
+def skull_features(ctx, rng, light=LIGHT):
+    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
     # the temple line arching back from the brow; the vault itself is left
     # clean bone, so it reads as bone and not as a glazed pot
-    ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)], vault), 0.8, 95, 0.8, lift=(0.2, 0.6),
-               rng=rng)
+    ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
     # the vault's sutures, fine wandering seams across the crown and the back
     for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)],):
-        line = ink.spline(back(seam, vault), steps=10)
+        line = ink.spline(back(seam), steps=10)
         d = np.gradient(line, axis=0)
         nrm = np.stack([-d[:, 1], d[:, 0]], axis=1) / np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)[:, None]
         wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
         ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
     # the skull's base behind the jaw, and the ear's opening
-    ink.stroke(ctx, back([(12, 31.4), (20, 33.4), (26, 34.6)], vault), 1.0, 80, 0.8, rng=rng)
-    ink.ellipse(ctx, bx(28.5, vault), 32.8, 1.6, 1.9, 20)
+    ink.stroke(ctx, back([(12, 31.4), (20, 33.4), (26, 34.6)]), 1.0, 80, 0.8, rng=rng)
+    ink.ellipse(ctx, bx(28.5), 32.8, 1.6, 1.9, 20)
     # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
-    ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)],
-                       vault), 8)
+    ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
     # the socket: the black hollow, then a lit lower rim
-    cx, cy, rx, ry = socket
+    cx, cy, rx, ry = SOCKET
     sock = superellipse(cx, cy, rx, ry, p=2.4)
     # a hollow, not a hole: its inner wall turned from the light catches a
     # little of it, and a heavy rim of ink presses hardest under the brow
@@ -133,10 +120,9 @@ def skull_features(ctx, rng, light=LIGHT, jaw=0.0, vault=BACK, socket=SOCKET):
     ink.contour(ctx, sock, 2.2, 0, (-light[0], -light[1]), dark_gain=1.0)
     # both cheekbones: the near one lit, its arch a thin curved bar running
     # back to the ear over the hollow; the far one on the turned-away side
-    ink.blob(ctx, back([(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)], vault), 246)
-    ink.stroke(ctx, back([(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)], vault), 1.9, 240, 1.0, lift=(0.1, 0.4),
-               swell=0.1)
-    ink.stroke(ctx, back([(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)], vault), 0.8, 30, 0.95, rng=rng)
+    ink.blob(ctx, back([(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)]), 246)
+    ink.stroke(ctx, back([(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)]), 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
+    ink.stroke(ctx, back([(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)]), 0.8, 30, 0.95, rng=rng)
     ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
     ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
     # the lit lower rim stays clear of the eyeballs, however they glance
@@ -152,22 +138,15 @@ def skull_features(ctx, rng, light=LIGHT, jaw=0.0, vault=BACK, socket=SOCKET):
     # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
     ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
     teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
-    ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6 + bite), (43.5, 43.5 + bite)], 0)
-    ink.blob(ctx, [(47, 43.4 + bite), (69.4, 43.4 + bite), (69.2, 46.4 + bite), (47.5, 46.4 + bite)], 20)
-    teeth(ctx, 47.8, 68.8, 43.6 + bite, 46.2 + bite, 6, 224, rng, False)
+    ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
+    ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
+    teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
     # the far side of the face, turned from the light: a shadowed strip
     ink.blob(ctx, [(70.5, 15), (73.4, 19.5), (73.0, 26), (70.5, 26), (70.2, 20)], 120, 0.8)
     # the mandible: its branch rising behind the hollow to the angle, the chin
-    ink.stroke(ctx, back([(38.6, 35.6), (41.2, 39.6), (43.4, 44.6 + jaw * 0.6), (46.0, 47.6 + jaw)], vault), 1.1,
-               238, 0.9, lift=(0.2, 0.3))
-    ink.stroke(ctx, [(41.5, 34.6), (44.2, 40.6), (46.0, 44.8 + jaw * 0.6)], 0.9, 20, 0.95, rng=rng)
-    ink.stroke(ctx, [(47, 47.8 + jaw), (56, 48.4 + jaw), (66, 47.2 + jaw)], 1.2, 90, 0.8, rng=rng)
-    if jaw:
-        # the jaw's own bone under its teeth: the roots' shadow, and the chin
-        # standing forward under the lit bone
-        ink.stroke(ctx, [(48, 47.4 + bite), (58, 47.9 + bite), (68, 47.2 + bite)], 0.7, 120, 0.8, lift=(0.2, 0.2))
-        ink.stroke(ctx, [(62, 49.2 + jaw), (67.5, 48.2 + jaw), (70.2, 45.6 + jaw * 0.7)], 1.3, 30, 0.9,
-                   lift=(0.2, 0.3))
+    ink.stroke(ctx, back([(38.6, 35.6), (41.2, 39.6), (43.4, 44.6), (46.0, 47.6)]), 1.1, 238, 0.9, lift=(0.2, 0.3))
+    ink.stroke(ctx, [(41.5, 34.6), (44.2, 40.6), (46.0, 44.8)], 0.9, 20, 0.95, rng=rng)
+    ink.stroke(ctx, [(47, 47.8), (56, 48.4), (66, 47.2)], 1.2, 90, 0.8, rng=rng)
 
 
 def draw_skull(ctx, rng):
@@ -187,10 +166,6 @@ def draw_skull(ctx, rng):
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
 POSE_SCALE = 0.97
-# Upside down a skull is known by its jaw and the round of its vault: the
-# fourth pose lets the jaw down, so the teeth stand on a jaw of bone and not
-# on the outline, and draws the vault in further, so it rests as a dome.
-UPSIDE_DOWN = (4.0, 0.6, (56.0, 21.0, 10.8, 8.0))   # jaw, vault, socket
 BONE, WASH, SHADE = 218, 176, 112   # ivory bone, pale wash, shadow wash
 
 
@@ -201,13 +176,11 @@ def skull_pose(k, rng):
     w, h = e.w, e.h
     ss = ink.SS
     angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
-    jaw, vault, socket = UPSIDE_DOWN if k == 3 else (0.0, BACK, SOCKET)
-    outline = skull_outline(jaw, vault)
     centre = (38, 25)
     if k == 0:
         sc, shift = 1.0, (0.0, 0.0)
     else:
-        pts = np.array(outline, dtype=float) - centre
+        pts = np.array(SKULL, dtype=float) - centre
         c, s = math.cos(angle), math.sin(angle)
         rot = pts @ np.array([[c, s], [-s, c]])
         sc = min(POSE_SCALE, (w - 3) / np.ptp(rot[:, 0]), (h - 3) / np.ptp(rot[:, 1]))
@@ -224,7 +197,7 @@ def skull_pose(k, rng):
 
     surf, ctx = ink.layer(w * ss, h * ss)
     place(ctx)
-    ink.blob(ctx, outline, 0)
+    ink.blob(ctx, SKULL, 0)
     _, cov = ink.read(surf)
     # flat washes: the side turned from the light in two tones
     v = np.full(cov.shape, float(BONE))
@@ -236,19 +209,19 @@ def skull_pose(k, rng):
     surf, ctx = ink.layer(w * ss, h * ss)
     place(ctx)
     ctx.save()
-    ink.path(ctx, ink.spline(outline, closed=True))
+    ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng, light, jaw, vault, socket)
+    skull_features(ctx, rng, light)
     ctx.restore()
-    ink.contour(ctx, outline, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
+    ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
     g, a = ink.read(surf)
     v = ink.over(v * cov, g, a)
     alpha = np.maximum(cov, a)
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.finish(g, a, 70 + k), a
+    return ink.finish(g, a, 70 + k, firm=True), a
 
 
 def almond(x, y, rx, ry, n=24, tilt=0.0):

@@ -190,18 +190,32 @@ class Finish(unittest.TestCase):
         self.cov = np.clip(14.5 - np.hypot(yy - 19.5, xx - 19.5), 0, 1)   # a disc, anti-aliased edge
         self.g = np.where(self.cov > 0, 218.0, 0.0)
 
-    def test_outline_heavier_away_from_the_light(self):
-        v = self.ink.finish(self.g, self.cov, seed=1, light=(-0.7, -0.7))
+    def dark_run(self, v):
+        """Outline pixels on the diagonal: lit upper left, shadowed lower right."""
         diag = np.arange(40)
-        ray = v[diag, diag]                      # upper left (lit) to lower right (shadow)
-        inside = self.cov[diag, diag] >= 0.5
-        dark = (ray < 120) & inside
-        lit, shadow = np.count_nonzero(dark[:20]), np.count_nonzero(dark[20:])
-        self.assertGreaterEqual(lit, 1)
-        self.assertGreater(shadow, lit)
-        self.assertLessEqual(shadow, 5)          # 1-3 px, a little more where it swells
-        self.assertEqual(v[19, 19], 218.0)       # the flat fill is untouched
-        self.assertTrue(np.all(v[self.cov == 0] == 0))
+        dark = (v[diag, diag] < 120) & (self.cov[diag, diag] >= 0.5)
+        return np.count_nonzero(dark[:20]), np.count_nonzero(dark[20:])
+
+    def test_outline_heavier_away_from_the_light(self):
+        for firm in (False, True):
+            with self.subTest(firm=firm):
+                v = self.ink.finish(self.g, self.cov, seed=1, light=(-0.7, -0.7), firm=firm)
+                lit, shadow = self.dark_run(v)
+                self.assertGreaterEqual(lit, 1)
+                self.assertGreater(shadow, lit)
+                self.assertLessEqual(shadow, 5)          # 1-3 px, a little more where it swells
+                self.assertEqual(v[19, 19], 218.0)       # the flat fill is untouched
+                self.assertTrue(np.all(v[self.cov == 0] == 0))
+
+    def test_firm_outline_holds_a_pale_shape_harder(self):
+        # bone on black has only its outline: the firm hand inks more of the rim
+        rim = (self.cov >= 0.5) & (self.cov < 1)
+        inked = {}
+        for firm in (False, True):
+            v = self.ink.finish(self.g, self.cov, seed=3, light=(-0.7, -0.7), firm=firm)
+            inked[firm] = np.count_nonzero((v < 120) & (self.cov >= 0.5))
+            self.assertTrue(np.any(v[rim] < 120))
+        self.assertGreater(inked[True], inked[False])
 
     def test_no_outline_where_bare(self):
         # a shadow on the ground: the lower half of the disc keeps its fill at the rim
