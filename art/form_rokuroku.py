@@ -7,9 +7,10 @@ import ink
 
 # Centre line of the neck, c(r) at picture row r, through points chosen so the
 # head's joints meet the neck's top end on every frame of the stretching act.
-# (211, 100.5) keeps the curve from bulging out of the picture between its knots.
-NECK_PTS = [(0, 20), (20, 10), (46, 4), (67, 12), (116, 49), (154, 82), (193, 100), (211, 100.5), (230, 100),
-            (261, 71), (298, 37), (345, 27), (370, 20), (379, 20)]
+# The turn at the right side is spread over some 80 rows so it bends as flesh
+# does, not as an elbow; the joints' rows still sit within their reach.
+NECK_PTS = [(0, 20), (20, 10), (46, 2.5), (67, 12), (116, 48), (154, 82), (185, 97), (207, 99.5), (228, 98),
+            (246, 88), (266, 68), (298, 37), (345, 27), (370, 20), (379, 20)]
 NECK_H, NECK_PIC_W = 380, 104
 
 
@@ -50,6 +51,9 @@ STUB_W = neck_width(0) + 0.5
 FACE_WIDEN = 1.12
 
 
+SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 238, 221, 187, 128
+
+
 def _frame(c):
     """Unit normals of a dense line, turned to point right (away from the lamp),
     and the distance run along it."""
@@ -73,14 +77,16 @@ def flesh(ctx, c, wv, rng, throat=True):
     bump = 1.4 * (0.5 + 0.5 * np.sin(along / 29.0 + 1.0)) * (0.6 + 0.4 * np.sin(along / 11.0))
     c = c - side * (bump / 2)[:, None]
     wv = wv + bump
-    # pale skin over the whole width: the figure's coverage
-    ink.ribbon(ctx, c, wv, 226)
-    # mid wash: from the far edge to a little past the middle
-    mw = wv * (0.6 + 0.12 * lo)
-    ink.ribbon(ctx, c + side * ((wv - mw) / 2)[:, None], mw, 192)
-    # shadow wash down the nape side
-    sw = wv * (0.3 + 0.09 * np.roll(lo, n // 3))
-    ink.ribbon(ctx, c + side * ((wv - sw) / 2)[:, None], sw, 140)
+    # the skin over the whole width (the figure's coverage), turning round
+    # the neck in the faces' greys: a lit strip along the lamp's edge, the skin,
+    # a mid wash past the middle and a shadow wash down the nape side
+    ink.ribbon(ctx, c, wv, SKIN)
+    lw = wv * (0.24 + 0.06 * np.roll(lo, n // 2))
+    ink.ribbon(ctx, c - side * ((wv - lw) / 2 - 0.6)[:, None], lw, SKIN_LIT)
+    mw = wv * (0.62 + 0.1 * lo)
+    ink.ribbon(ctx, c + side * ((wv - mw) / 2)[:, None], mw, SKIN_MID)
+    sw = wv * (0.32 + 0.08 * np.roll(lo, n // 3))
+    ink.ribbon(ctx, c + side * ((wv - sw) / 2)[:, None], sw, SKIN_SHADOW)
     if not throat:
         return
     # the tendon of the throat: long lifted strokes a third in from the lit edge
@@ -531,7 +537,7 @@ def build():
     art = {}
     g, a = neck()
     # the neck's washes snap to its own skin tones, not the bone of the skulls; it draws its own contours
-    tones = (25, 96, 128, 140, 192, 226)
+    tones = (25, 96, SKIN_SHADOW, SKIN_MID, SKIN, SKIN_LIT)
     art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0, tones=tones), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
