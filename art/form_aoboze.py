@@ -111,8 +111,8 @@ def draw_body(ctx, rng):
         ink.stroke(ctx, [(13.5, y), (21.5, y + 0.3)], 0.6, 80, lift=(0.2, 0.2))
     ink.stroke(ctx, [(20, 80.5), (23.5, 84), (21.5, 87)], 1.0, 235, 0.9, lift=(0.3, 0.3))   # the thumb
     ink.stroke(ctx, fist + [fist[0]], 0.9, 25, lift=(0.02, 0.02))
-    # the robe's outline: wet and heavy away from the light
-    ink.contour(ctx, ROBE, 2.6, 6, LIGHT, dark_gain=0.9, rng=rng, gaps=4)
+    # the robe's outline: a hair towards the light, wet and pressed away from it
+    ink.contour(ctx, ROBE, 1.8, 8, LIGHT, dark_gain=1.1, rng=rng, gaps=4)
 
 
 def body(rng):
@@ -150,36 +150,39 @@ def draw_head(ctx, mouth_open, rng):
         ink.stroke(ctx, [(x, 18 + abs(x) * 0.1), (x * 1.05, 23 + rng.uniform(-2, 3))], 0.9, 110, 0.7,
                    lift=(0.3, 0.4))
     # the single great eye in the middle of the face, deep set under a
-    # frowning brow: a dark hollow round it, the white showing all round a
-    # small glaring iris
+    # frowning brow, in the hand of the women's faces: a dark hollow round a
+    # long almond of white under a heavy lid, the glaring iris just under it;
+    # thin pressed brows and fine lines for the rest
     ink.ellipse(ctx, 0, -2.5, 14.5, 10.5, 96, 0.85)
-    ink.ellipse(ctx, 0, -2.2, 11.6, 7.4, 236)
-    ink.ellipse(ctx, 0.4, -1.8, 4.4, 4.4, 40)
-    ink.ellipse(ctx, 0.4, -1.8, 2.3, 2.3, 0)
-    ink.ellipse(ctx, -0.9, -3.2, 1.1, 1.1, 255)
-    ink.stroke(ctx, [(-12, -1.5), (-6, -9.2), (0, -10.2), (6, -9.2), (12, -1.5)], 2.2, 5, lift=(0.2, 0.2))
-    ink.stroke(ctx, [(-10.5, 2.6), (0, 5.4), (10.5, 2.6)], 0.8, 60, lift=(0.3, 0.3))
+    ink.blob(ctx, [(-12.5, -1.2), (-6, -7.6), (0.5, -8.6), (7, -7.2), (12.5, -1.8), (6, 2.8), (0, 3.6),
+                   (-6, 2.6)], 236)
+    ink.ellipse(ctx, 0.4, -2.4, 4.8, 4.8, 40)
+    ink.ellipse(ctx, 0.4, -2.4, 2.4, 2.4, 0)
+    ink.ellipse(ctx, -0.9, -3.6, 1.0, 1.0, 255)
+    ink.stroke(ctx, [(-13, -0.8), (-6, -8.8), (0.5, -9.8), (7, -8.4), (13, -1.6)], 2.4, 5, lift=(0.12, 0.35))
+    ink.stroke(ctx, [(-10.5, 2.0), (0, 4.2), (10.5, 1.6)], 0.6, 80, lift=(0.3, 0.3))
     for side in (-1, 1):   # the brow knotted down towards the middle
-        ink.stroke(ctx, [(side * 17, -16.5), (side * 9, -15.5), (side * 2, -11.5)], 3.8, 10,
-                   lift=(0.3, 0.15), rng=rng)
-    ink.stroke(ctx, [(-2.5, -20), (-1, -15.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
-    ink.stroke(ctx, [(2.5, -20), (1, -15.5)], 0.9, 70, 0.8, lift=(0.3, 0.3))
-    # nose
-    ink.line(ctx, [(-1, 6), (1, 9), (-2, 10)], 1.2, 40)
+        ink.stroke(ctx, [(side * 17, -16.5), (side * 9, -15.8), (side * 2, -12.0)], 1.8, 25,
+                   lift=(0.15, 0.5), rng=rng)
+    ink.stroke(ctx, [(-2.5, -20), (-1, -15.5)], 0.6, 90, 0.8, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(2.5, -20), (1, -15.5)], 0.6, 90, 0.8, lift=(0.3, 0.3))
+    # nose: one hooked line
+    ink.stroke(ctx, [(-0.6, 5.4), (1.2, 9.0), (-1.8, 10.2)], 0.8, 70, lift=(0.2, 0.3))
     if mouth_open:
-        ink.ellipse(ctx, 0, 16, 7, 6, 10)
-        ink.ellipse(ctx, 0, 18.5, 4, 2.5, 100)
-        ink.line(ctx, [(-6, 12.5), (6, 12.5)], 1.0, 230, 0.9, smooth=False)
+        ink.ellipse(ctx, 0, 16, 6, 5.2, 10)
+        ink.ellipse(ctx, 0, 18.2, 3.4, 2.2, 100)
+        ink.stroke(ctx, [(-5.5, 12.8), (0, 12.2), (5.5, 12.8)], 0.8, 220, 0.9, lift=(0.3, 0.3))
     else:
         # a grim mouth turned down at the corners, its lower lip in light
-        ink.brush(ctx, [(-7, 16), (-3, 14.4), (3, 14.4), (7, 16)], 2.0, 10)
-        ink.stroke(ctx, [(-3.5, 17.2), (0, 17.8), (3.5, 17.2)], 1.0, 215, 0.9, lift=(0.3, 0.3))
+        ink.stroke(ctx, [(-6.5, 16), (-3, 14.6), (3, 14.6), (6.5, 16)], 1.3, 15, lift=(0.25, 0.25))
+        ink.stroke(ctx, [(-3.5, 17.2), (0, 17.8), (3.5, 17.2)], 0.9, 215, 0.9, lift=(0.3, 0.3))
     ctx.restore()
     # ears
     for side in (-1, 1):
         ink.ellipse(ctx, side * 21.5, 0, 3, 5.5, 180)
-        ink.ellipse(ctx, side * 21.5, 0, 3, 5.5, 30, stroke=1.0)
-    ink.brush(ctx, head + [head[0]], 1.8, 10, closed=True)
+        ink.ellipse(ctx, side * 21.5, 0, 3, 5.5, 40, stroke=0.7)
+    # the head's outline: a hair towards the moon, pressed on the far side
+    ink.contour(ctx, head, 1.1, 25, (-0.7, -0.7), dark_gain=1.0)
     return head
 
 

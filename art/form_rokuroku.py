@@ -7,9 +7,11 @@ import ink
 
 # Centre line of the neck, c(r) at picture row r, through points chosen so the
 # head's joints meet the neck's top end on every frame of the stretching act.
-NECK_PTS = [(0, 20), (20, 10), (46, 4), (67, 12), (116, 49), (154, 82), (193, 100), (230, 100),
-            (261, 71), (298, 37), (345, 27), (370, 20), (379, 20)]
-NECK_H = 380
+# The turn at the right side is spread over some 80 rows so it bends as flesh
+# does, not as an elbow; the joints' rows still sit within their reach.
+NECK_PTS = [(0, 20), (20, 10), (46, 2.5), (67, 12), (116, 48), (154, 82), (185, 97), (207, 99.5), (228, 98),
+            (246, 88), (266, 68), (298, 37), (345, 27), (370, 20), (379, 20)]
+NECK_H, NECK_PIC_W = 380, 104
 
 
 def neck_centre():
@@ -18,45 +20,104 @@ def neck_centre():
     return np.interp(np.arange(NECK_H), dense[order, 0], dense[order, 1])
 
 
-C = neck_centre()
+def neck_width(r):
+    """A woman's neck, slimmest under the chin and fuller towards the
+    shoulders, into which it flares; flesh swells and slims a little along it."""
+    r = np.asarray(r, dtype=float)
+    t = np.clip(r, 0, NECK_H) / NECK_H
+    wobble = 0.6 * np.sin(r / 23.0 + 0.7) + 0.3 * np.sin(r / 9.5)
+    return 13.0 + 4.0 * t + wobble * np.clip(r / 30, 0, 1) + 15.0 * np.clip((r - 290) / 90, 0, 1) ** 2
+
+
+def drawn_centre(c):
+    """Where the neck is drawn: on the centre line, but pulled in where its
+    full width would leave the picture (by at most a few pixels; where it
+    still touches the side, no more than a pixel and a half is cut)."""
+    rows = np.arange(NECK_H)
+    half = neck_width(rows) / 2
+    d = np.clip(c, half - 0.5, NECK_PIC_W + 0.5 - half) - c
+    # smoothed twice, so the S bends round instead of kinking where it is pulled in
+    c = c + ink.blur(d[:, None], 10.0, 0.0)[:, 0]
+    return ink.blur(c[:, None], 5.0, 0.0)[:, 0]
+
+
+C = drawn_centre(neck_centre())
 # Joints (head-local x at y 38) from the rows where each head meets the neck.
 J0 = round(np.mean([10 + C[370], 27 + C[46]]))
 J2 = round(np.mean([95 + C[345], 85 + C[298], 40 + C[154], 110 + C[67]]))
 J4 = round(np.mean([39 + C[261], 10 + C[230], 10 + C[193], 61 + C[116], 107 + C[46]]))
 J12 = (10 + C[0], 10)
-NECK_W = 8.4
+STUB_W = neck_width(0) + 0.5
 FACE_WIDEN = 1.12
-LIGHT_SIDE = -1.0   # the lamp is to the left: the neck's left edge catches it
 
 
-def neck_width(r):
-    """Narrowest under the chin, thickening down its length, flaring into the
-    shoulders, and never quite even: flesh swells and slims along it."""
-    r = np.asarray(r, dtype=float)
-    t = np.clip(r, 0, NECK_H) / NECK_H
-    wobble = 0.8 * np.sin(r / 23.0 + 0.7) + 0.4 * np.sin(r / 9.5)
-    return 7.8 + 3.2 * t + wobble * np.clip(r / 30, 0, 1) + 15.0 * np.clip((r - 250) / 130, 0, 1) ** 1.8
+SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 238, 221, 187, 128
 
 
-def flesh(ctx, c, wv, throat=False):
-    """A length of neck along the dense centre line c with widths wv: the
-    face's skin, turned as a cylinder (lit edge, skin, a darker core down the
-    throat, the light thrown back off the far edge), inside an ink edge that
-    presses harder on the side away from the lamp and swells and thins along
-    its length."""
+def _frame(c):
+    """Unit normals of a dense line, turned to point right (away from the lamp),
+    and the distance run along it."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
-    side = nrm * np.sign(nrm[:, 0:1] + 1e-9)   # pointing right, away from the lamp
-    along = np.cumsum(ln)
-    ink.ribbon(ctx, c + side * 0.5, wv + 1.9 + 0.5 * np.sin(along * 0.09), 8)
-    ink.ribbon(ctx, c - side * 0.3, wv - 0.3, 196)
-    # the core shadow wanders a little across the length, as flesh does
-    drift = 0.08 * np.sin(along * 0.045 + 1.0) + 0.05 * np.sin(along * 0.11)
-    ink.ribbon(ctx, c + side * (wv * (0.2 + drift))[:, None], wv * 0.36, 156)
-    if throat:   # the throat's darker crease, down the shadowed side
-        ink.ribbon(ctx, c + side * (wv * (0.26 + drift))[:, None], wv * 0.09 + 0.25 * np.sin(along * 0.07), 112)
-    ink.ribbon(ctx, c - side * (wv[:, None] * 0.33), wv * 0.12, 220)
+    return nrm * np.sign(nrm[:, 0:1] + 1e-9), np.cumsum(ln)
+
+
+def flesh(ctx, c, wv, rng, throat=True):
+    """A length of neck along the dense centre line c with widths wv, in the
+    heads' hand: the pale skin of the lit side, one flat mid wash and one
+    darker wash down the side away from the lamp, their edges wandering as a
+    loaded brush leaves them; the nape's contour one long heavy stroke, the
+    throat's a lighter one that breaks; inside it the long tendon of the
+    throat, and skin folds where the neck bends."""
+    side, along = _frame(c)
+    n = len(c)
+    lo = ink.smooth_noise((n, 1), rng, 10.0)[:, 0]
+    # the throat's contour swells and slims with the muscle under it; the nape's runs smooth
+    bump = 1.4 * (0.5 + 0.5 * np.sin(along / 29.0 + 1.0)) * (0.6 + 0.4 * np.sin(along / 11.0))
+    c = c - side * (bump / 2)[:, None]
+    wv = wv + bump
+    # the skin over the whole width (the figure's coverage), turning round
+    # the neck in the faces' greys: a lit strip along the lamp's edge, the skin,
+    # a mid wash past the middle and a shadow wash down the nape side
+    ink.ribbon(ctx, c, wv, SKIN)
+    lw = wv * (0.24 + 0.06 * np.roll(lo, n // 2))
+    ink.ribbon(ctx, c - side * ((wv - lw) / 2 - 0.6)[:, None], lw, SKIN_LIT)
+    mw = wv * (0.62 + 0.1 * lo)
+    ink.ribbon(ctx, c + side * ((wv - mw) / 2)[:, None], mw, SKIN_MID)
+    sw = wv * (0.32 + 0.08 * np.roll(lo, n // 3))
+    ink.ribbon(ctx, c + side * ((wv - sw) / 2)[:, None], sw, SKIN_SHADOW)
+    if not throat:
+        return
+    # the tendon of the throat: long lifted strokes a third in from the lit edge
+    cut = np.sort(rng.choice(np.arange(n // 8, n - n // 8), 3, replace=False))
+    for s0, s1 in zip(np.r_[0, cut], np.r_[cut, n]):
+        s0 += int(rng.integers(2, 6))
+        if s1 - s0 < 6:
+            continue
+        tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * 0.2)[:, None]
+        ink.stroke(ctx, tc[::2], 0.7, 128, 0.85, lift=(0.25, 0.35), smooth=False, rng=rng)
+    # folds of skin on the inside of each bend
+    d2 = np.gradient(np.gradient(c[:, 0]))
+    bend = ink.blur(d2[:, None], 8.0, 0.0)[:, 0]
+    for i in range(12, n - 12):
+        if abs(bend[i]) < 0.035 or abs(bend[i]) < np.max(np.abs(bend[i - 12:i + 13])):
+            continue
+        inner = np.sign(bend[i]) * side[i]   # the concave side of the curve
+        tang = np.array([side[i][1], -side[i][0]])
+        for k in (-1, 0, 1):
+            p0 = c[i] + tang * 3.2 * k + inner * wv[i] * 0.5
+            p1 = c[i] + tang * (3.2 * k + 0.8) + inner * wv[i] * (0.05 + 0.05 * abs(k))
+            ink.stroke(ctx, [p0, (p0 + p1) / 2 + tang * 0.5, p1], 0.6, 96, 0.9, lift=(0.1, 0.6))
+    # the nape: one long pressed stroke; the throat: a hair that breaks
+    ink.stroke(ctx, c + side * (wv / 2 - 0.5)[:, None], 1.2, 25, lift=(0.04, 0.04), swell=0.4, rng=rng,
+               smooth=False)
+    keep = ink.smooth_noise((n, 1), rng, 6.0)[:, 0] < 0.9
+    idx = np.nonzero(keep)[0]
+    for run in np.split(idx, np.nonzero(np.diff(idx) > 1)[0] + 1):
+        if len(run) > 6:
+            ink.stroke(ctx, c[run] - side[run] * (wv[run] / 2 - 0.35)[:, None], 0.6, 40, 0.9,
+                       lift=(0.2, 0.2), smooth=False)
 
 
 def neck_line(r0, r1, step=2):
@@ -64,37 +125,113 @@ def neck_line(r0, r1, step=2):
     return np.array([(C[min(max(r, 0), NECK_H - 1)], r) for r in rows], dtype=float)
 
 
-def draw_neck(ctx):
-    c = neck_line(-6, NECK_H + 6)
-    flesh(ctx, c, neck_width(c[:, 1]), throat=True)
+def draw_neck(ctx, rng):
+    c = neck_line(-6, NECK_H + 6, 1)
+    flesh(ctx, c, neck_width(c[:, 1]), rng)
+    # where it meets the shoulders the two tendons close on the hollow of the
+    # throat, and the collarbones run out from it
+    x, y = C[NECK_H - 1], NECK_H
+    for s in (-1, 1):
+        ink.stroke(ctx, [(x + s * 9, y - 44), (x + s * 5, y - 20), (x + s * 1.2, y - 3)], 1.0, 96, 0.9,
+                   lift=(0.3, 0.2))
+        ink.stroke(ctx, [(x + s * 2.5, y - 2.5), (x + s * 7, y - 4.5), (x + s * 11, y - 6.5), (x + s * 13.5, y - 6)],
+                   1.0, 100, 0.9, lift=(0.2, 0.5))
+    ink.ellipse(ctx, x, y - 2, 2.2, 1.4, 140)
 
 
 def neck():
     ss = ink.SS
-    surf, ctx = ink.layer(104 * ss, NECK_H * ss)
+    surf, ctx = ink.layer(NECK_PIC_W * ss, NECK_H * ss)
     ctx.scale(ss, ss)
-    draw_neck(ctx)
+    draw_neck(ctx, np.random.default_rng(210))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
-def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=False):
-    """A woman's head: face centre, neck joint, and the path of her streaming hair.
-    Through carries a rising head's neck on out of the picture; without it the
-    neck is a short stub under the chin.  Returns the eyes' glint pixels."""
+def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
+    """A woman's face as the picture scrolls paint it: a full egg of pale skin,
+    hair parted in the middle and drawn down over the temples, long narrow eyes
+    under heavy lids, thin high brows, a small hooked nose line and a small
+    mouth.  Returns the pixels of the eyes' whites."""
     glints = []
-    fx, fy = face
-    jx, jy = joint
-    # hair streaming behind the head: a dark mass round the skull, then locks
+    ctx.save()
+    ctx.translate(fx, fy)
+    ctx.rotate(tilt)
+    ctx.scale(FACE_WIDEN * size, size)   # a full, round face, as the old painters drew women
+    # an egg-shaped face, full at the cheeks and narrowing to a small chin
+    oval = [(12.5 * math.cos(a) * (1 - 0.2 * max(0.0, math.sin(a)) ** 2), 16 * math.sin(a))
+            for a in np.linspace(0, 2 * math.pi, 20, endpoint=False)]
+    ctx.save()
+    ink.blob_clipped(ctx, oval, 232 - 105 * shade)   # washes stay on the face, so the shaded twin keeps the outline
+    # the cheek away from the lamp in one flat wash
+    ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
+                   (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
+    ctx.restore()
+    ctx.restore()
+    # the face's outline: a hair towards the lamp, pressed on the far cheek
+    ink.contour(ctx, oval, 1.0, 30, (-0.7 * turn, -0.7), dark_gain=1.0)
+    # hair parted in the middle, drawn down over the temples in two wings,
+    # and falling in a lock down each side of the face past the chin
+    for side in (-1, 1):
+        ink.blob(ctx, [(side * 0.7, -18.5), (side * 0.7, -13.2), (side * 5, -12.6), (side * 10, -9.5),
+                       (side * 13.2, -3), (side * 15.5, -8), (side * 13, -15.5), (side * 6, -19.5)], 12)
+        ink.blob(ctx, [(side * 11.5, -9), (side * 15, -2), (side * 15.6, 9), (side * 14.2, 18),
+                       (side * 12.4, 22.5), (side * 12.2, 12), (side * 12.6, 1)], 16)
+        # strands of light along the wing and the lock
+        ink.stroke(ctx, [(side * 1.6, -16.5), (side * 7, -14.2), (side * 12.2, -9.4)], 0.5, 170, 0.9,
+                   lift=(0.2, 0.4))
+        ink.stroke(ctx, [(side * 13.2, -6), (side * 14.3, 4), (side * 13.5, 17)], 0.5, 150, 0.9,
+                   lift=(0.2, 0.4))
+    # the parting: a line of pale scalp from the brow to the crown
+    ink.stroke(ctx, [(0, -13.6), (0.2 * turn, -16.5), (0.5 * turn, -19.5)], 0.7, 200, 0.9, lift=(0.1, 0.5))
+    for side in (-1, 1):
+        ex = side * 5.2 + 1.0 * turn
+        outer = side   # the outer corner of each eye lifts a little
+        # the eye: a slim almond under a heavy lid, the pupil half hidden
+        ink.blob(ctx, [(ex - 3.3, -1.1 + 0.3 * outer), (ex, -2.3), (ex + 3.3, -1.1 - 0.3 * outer),
+                       (ex, -0.3)], 238)
+        ink.ellipse(ctx, ex + 0.7 * turn, -1.1, 1.2, 1.1, 8)
+        # the white of the eye, on the side the pupil looks away from, laid on after the washes (see glint)
+        dx, dy = ctx.user_to_device(ex - 1.7 * turn, -1.2)
+        glints.append((int(dy // ink.SS), int(dx // ink.SS)))
+        ink.stroke(ctx, [(ex - 3.8 * outer, -0.8), (ex - 0.6 * outer, -2.5), (ex + 3.8 * outer, -1.9)], 1.2,
+                   8, lift=(0.15, 0.35))
+        ink.stroke(ctx, [(ex - 2.4, 0.0), (ex + 2.4, -0.1)], 0.4, 120, 0.7, lift=(0.3, 0.3))
+        # thin brows, high on the forehead
+        bx = ex * 0.95
+        ink.stroke(ctx, [(bx - 3.0, -7.4), (bx - 0.2, -8.6), (bx + 3.0, -8.0)], 0.8, 40, 0.95,
+                   lift=(0.25, 0.5))
+    ink.stroke(ctx, [(0.9 * turn, 0.2), (1.7 * turn, 4.3), (0.2 * turn, 5.1)], 0.6, 105, lift=(0.2, 0.3))
+    # a small mouth: the lower lip's dab of colour and the line between the lips
+    mx = 0.9 * turn
+    ink.blob(ctx, [(mx - 1.7, 8.9), (mx, 8.6), (mx + 1.7, 8.9), (mx, 10.3)], 70 - 30 * shade)
+    ink.stroke(ctx, [(mx - 2.3, 8.6), (mx, 9.0), (mx + 2.3, 8.6)], 0.6, 15, lift=(0.3, 0.3))
+    ctx.restore()
+    return glints
+
+
+def crown_rim(ctx, fx, fy, turn, tilt=0.0, size=1.0):
+    """A pale rim round the crown of the head, the lamp's light in the hair."""
+    ctx.save()
+    ctx.translate(fx - 1.5 * turn * size, fy - size)
+    ctx.rotate(tilt)
+    ctx.scale(size, size)
+    a0 = math.pi * (0.95 if turn > 0 else 0.05)
+    for j, (rr, tone) in enumerate(((15.2, 150), (13.8, 215))):
+        pts = [(rr * math.cos(a0 + turn * 1.6 * s), rr * 19 / 16 * math.sin(a0 + turn * 1.6 * s))
+               for s in np.linspace(0, 1, 9)]
+        ink.stroke(ctx, pts, 1.3 - 0.4 * j, tone, 0.95, lift=(0.3, 0.3))
+    ctx.restore()
+
+
+def streaming_hair(ctx, hair, rng):
+    """Hair streaming out behind a flying head along the path hair: dark locks,
+    and light caught along their strands so the black hair reads on a black night."""
     path = ink.spline(hair, steps=14)
     n = len(path)
     d = np.gradient(path, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     t = np.linspace(0, 1, n)
-    if through:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
-        c = neck_line(-6, NECK_H + 6) + (jx - C[0], jy)
-        flesh(ctx, c, neck_width(c[:, 1] - jy), throat=True)
-    ink.ellipse(ctx, fx - 1.5 * turn, fy - 1, 17.5, 19, 14, angle=tilt)
     spread = 24 * (1 - t) + 12 * t
     for j in range(5):
         o = (j - 2) / 2.0
@@ -104,9 +241,8 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=
         end = int(n * rng.uniform(0.86, 1.0))
         wv = (13 * (1 - t) + 2.0 * t) * rng.uniform(0.8, 1.1)
         ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
-    # light caught along the strands, so the black hair reads on a black night:
-    # fine lifted strokes gathered into locks, palest at the outer edge
-    # a few locks, each a bundle of strands of its own spacing and weight
+    # fine lifted strokes gathered into locks, palest at the outer edge;
+    # each lock a bundle of strands of its own spacing and weight
     offsets = []
     for centre in rng.uniform(-0.95, 0.95, 8):
         offsets += list(centre + rng.normal(0, 0.05, int(rng.integers(3, 7))))
@@ -118,86 +254,107 @@ def draw_head(ctx, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0, through=
         tone = 120 + 95 * abs(o) + rng.uniform(-25, 25)
         ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.4, 1.0), min(tone, 220), 0.9, lift=(0.1, 0.6),
                    smooth=False, rng=rng)
-    # neck stub from the chin down to the joint, as the neck picture draws it
-    if jy >= 30:
-        stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
-        c = ink.spline(stub)
-        flesh(ctx, c, np.full(len(c), NECK_W - 0.6), throat=True)
-        # the chin's shadow falls on the top of the neck
+
+
+def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
+    """Long loose hair hanging below a head: seven locks that fan out a little
+    as they fall, each its own shade of black with light along its strands,
+    parting from one another lower down and ending in brush tips with a few
+    wisps peeling away.  which picks the locks to draw (by their place across the
+    hair, -1 left to 1 right), so the neck can pass in front of some and behind others."""
+    y0 = fy + 4
+    ys = np.arange(y0, bottom, 1.0)
+    t = (ys - y0) / (bottom - y0)
+    sway = 3.5 * np.sin(t * 4.2 + 0.8) * t   # the hair sways as the head flies
+    for i in range(7):
+        o = (i - 3) / 3.0
+        if not which(o):
+            continue
+        lr = np.random.default_rng(int(1000 * rng.uniform()) + i)
+        spread = 12.5 + 13.5 * t ** 0.9
+        wave = lr.uniform(1.0, 2.8) * np.sin(t * lr.uniform(5, 8) + lr.uniform(0, 6.3)) * t
+        xs = fx - 0.5 * turn + sway + o * spread + wave
+        c = np.stack([xs, ys], axis=1)
+        end = int(len(c) * (1 - lr.uniform(0.0, 0.18) - 0.08 * abs(o)))
+        c = c[:end]
         m = len(c)
-        ink.ribbon(ctx, c[:m], np.full(m, NECK_W - 1.4), 128, 0.9)
-    elif not through:   # a rising head whose neck would leave the picture far from the chin
-        stub = [(10 + C[r], 10 + r) for r in range(max(0, int(fy + 14 - 10)), 38, 3)]
-        c = ink.spline(stub) if len(stub) > 2 else ink.dense(stub)
-        flesh(ctx, c, np.full(len(c), NECK_W - 0.6))
-    # the face
-    ctx.save()
-    ctx.translate(fx, fy)
-    ctx.rotate(tilt)
-    ctx.scale(FACE_WIDEN, 1.0)   # a full, round face, as the old painters drew women
-    tone = 232 - 105 * shade
-    # an egg-shaped face, full at the cheeks and narrowing to a small chin
-    oval = [(12.5 * math.cos(a) * (1 - 0.2 * max(0.0, math.sin(a)) ** 2), 16 * math.sin(a))
-            for a in np.linspace(0, 2 * math.pi, 20, endpoint=False)]
-    ink.blob_clipped(ctx, oval, tone)   # washes stay on the face, so the shaded twin keeps the outline
-    # the cheek away from the lamp in one flat wash
-    ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
-                   (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
-    ctx.restore()
-    # hair over the brow, parted, and falling in two locks down the sides
-    # of the face, so the face is framed as the old painters framed a woman's
-    ink.blob(ctx, [(-14, -4), (-12, -14), (-2, -19), (10, -16), (15, -6), (8, -11), (0, -12), (-8, -9)], 12)
-    for side in (-1, 1):
-        lock = [(side * 7, -13), (side * 13.5, -7), (side * 14.2, 4), (side * 12.2, 13),
-                (side * 10.2, 6), (side * 9.6, -4)]
-        ink.blob(ctx, lock, 14)
-        ink.stroke(ctx, [(side * 10, -10), (side * 12.6, -3), (side * 12.8, 6)], 0.5, 150, 0.9,
-                   lift=(0.2, 0.5))
-    # eyes: long narrow lids, looking the way the face turns
-    for side in (-1, 1):
-        ex = side * 5.0 + 1.2 * turn
-        ink.blob(ctx, [(ex - 3.4, -1.8), (ex, -3.4), (ex + 3.4, -1.8), (ex, -0.4)], 250)
-        ink.stroke(ctx, [(ex - 3.6, -1.4), (ex - 1, -3.7), (ex + 3.7, -2.2)], 1.7, 8, lift=(0.15, 0.4))
-        ink.ellipse(ctx, ex + 0.8 * turn, -1.7, 1.5, 1.5, 5)
-        # the wet glint: one pixel, laid on after the washes (see glint)
-        dx, dy = ctx.user_to_device(ex + 0.3 * turn, -2.0)
-        glints.append((int(dy // ink.SS), int(dx // ink.SS)))
-        ink.stroke(ctx, [(ex - 2.6, -0.2), (ex + 2.8, -0.4)], 0.5, 110, 0.8, lift=(0.3, 0.3))
-        # painted brows, high on the forehead: two short pressed strokes
-        ink.stroke(ctx, [(ex * 0.9 - 2.6, -9.6), (ex * 0.9, -10.8), (ex * 0.9 + 2.4, -10.2)], 1.5, 35, 0.9,
-                   lift=(0.3, 0.5))
-    ink.line(ctx, [(1.5 * turn, 1), (2.2 * turn, 5.5), (0.5 * turn, 6.5)], 0.8, 80)
-    # small closed lips, the corners lifted in a faint smile
-    mx = 1.0 * turn
-    ink.blob(ctx, [(mx - 2.6, 10.0), (mx, 9.4), (mx + 2.6, 10.0), (mx, 11.8)], 60 - 30 * shade)
-    ink.stroke(ctx, [(mx - 3.4, 9.3), (mx - 1.2, 10.3), (mx + 1.2, 10.3), (mx + 3.4, 9.3)], 0.9, 15,
-               lift=(0.3, 0.3))
-    # the face's outline: a hair towards the lamp, pressed on the far cheek
-    ink.contour(ctx, oval, 1.2, 25, (-0.7 * turn, -0.7), dark_gain=1.0)
-    ctx.restore()
-    # a pale rim round the crown of the head, the lamp's light in the hair
-    ctx.save()
-    ctx.translate(fx - 1.5 * turn, fy - 1)
-    ctx.rotate(tilt)
-    a0 = math.pi * (0.95 if turn > 0 else 0.05)
-    for j, (rr, tone) in enumerate(((15.2, 150), (13.8, 215))):
-        pts = [(rr * math.cos(a0 + turn * 1.6 * s), rr * 19 / 16 * math.sin(a0 + turn * 1.6 * s))
-               for s in np.linspace(0, 1, 9)]
-        ink.stroke(ctx, pts, 1.3 - 0.4 * j, tone, 0.95,
-                   lift=(0.3, 0.3))
-    ctx.restore()
+        tt = np.linspace(0, 1, m)
+        # each lock narrows as it falls and comes to a point like a brush's tip
+        w = (9.5 - 5.0 * tt ** 0.8) * np.clip((1 - tt) / 0.3, 0.08, 1) ** 0.7
+        tone = [10, 24, 16, 6, 18, 28, 12][i]
+        split = int(m * 0.68)
+        ink.ribbon(ctx, c, w, tone)
+        # and a few wisps peel away from its lower part, each lifting to a hair
+        for k, fan in enumerate((-1.0, 1.0, -0.3)):
+            stop = m - int((m - split) * lr.uniform(0.0, 0.3))
+            u = np.linspace(0, 1, stop - split)
+            fc = c[split:stop] + np.array([1.0, 0.0]) * (fan * 2.0 * u ** 1.5 + 0.5 * np.sin(u * 5 + k))[:, None]
+            ink.stroke(ctx, fc, 1.2, tone + 5 * k, lift=(0.05, 0.8), rng=lr, smooth=False)
+        # light along the strands: palest on the side towards the lamp, and at the outer edge
+        for k in range(4):
+            off = lr.uniform(-0.42, 0.42)
+            s0 = int(m * lr.uniform(0.0, 0.25))
+            s1 = int(m * lr.uniform(0.7, 0.97))
+            sc = c[s0:s1] + np.array([1.0, 0.0]) * (off * w[s0:s1])[:, None]
+            tone_k = 150 + 60 * (0.4 - off * turn) + lr.uniform(-15, 15)
+            ink.stroke(ctx, sc[::2], lr.uniform(0.45, 0.85), min(tone_k, 225), 0.9, lift=(0.1, 0.5),
+                       smooth=False, rng=lr, dry=0.4)
+        if abs(o) == 1.0:   # a rim of light down the hair's outer edge
+            lit = o == -turn
+            sc = c[:split] + np.array([o, 0.0]) * (w[:split] * 0.38)[:, None]
+            ink.stroke(ctx, sc[::2], 0.8 if lit else 0.6, 215 if lit else 150, 0.95, lift=(0.1, 0.4),
+                       smooth=False, rng=lr, dry=0.3)
+
+
+def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
+    """A woman's head: face centre, neck joint, and the path of her streaming hair
+    (none for a hanging head, whose hair falls in locks below it).  Head 12
+    carries her rising neck on out of the picture; the others a short stub of
+    neck under the chin.  Returns the pixels of the eyes' whites."""
+    nrng = np.random.default_rng(7)   # the neck's own strokes, apart from the hair's
+    fx, fy = face
+    jx, jy = joint
+    size = 1.0 if hair else HANG_FACE
+    if k == 12:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
+        c = neck_line(-6, NECK_H + 6, 1) + (jx - C[0], jy)
+        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng)
+    ink.ellipse(ctx, fx - 1.5 * turn * size, fy - size, 17.5 * size, 19 * size, 14, angle=tilt)
+    if hair:
+        streaming_hair(ctx, hair, rng)
+    else:
+        # the middle locks fall behind the neck, the outer ones in front of it
+        hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) < 0.5)
+    # neck stub from under the chin, as the neck picture draws it
+    if jy >= 30:
+        if hair:
+            stub = [(fx - 1 * turn, fy + 11), ((fx + jx) / 2, jy - 3), (jx, jy + 3)]
+        else:   # the hanging head's larger face: the neck starts under its chin and runs on a little
+            stub = [(fx - 1 * turn, fy + 8), ((fx + jx) / 2, jy), (jx, jy + 6)]
+        c = ink.spline(stub)
+        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
+        # the chin's shadow falls on the top of the neck
+        m = len(c) // 2
+        ink.ribbon(ctx, c[:m], np.full(m, STUB_W - 1.5), 146, 0.9)
+    elif k != 12:   # head 14: the neck leaves from behind the jaw as the neck picture draws it, under the hair
+        c = np.array([(jx - C[0] + C[r], jy + r) for r in range(0, 50)], dtype=float)
+        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng, throat=False)
+    if not hair:
+        hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) >= 0.5)
+    glints = draw_face(ctx, fx, fy, shade, turn, tilt, size)
+    crown_rim(ctx, fx, fy, turn, tilt, size)
     return glints
 
 
+HANG_FACE = 1.13   # the hanging heads have room for a larger face
 HEADS = {
-    # picture: (size, face centre, joint, hair path, turn)
-    0: ((68, 158), (32, 21), (J0, 38), [(33, 12), (40, 48), (28, 90), (40, 122), (30, 152)], 1),
+    # picture: (size, face centre, joint, hair path or None for hair hanging in locks, turn)
+    0: ((68, 158), (33, 24), (J0, 38), None, 1),
     2: ((163, 63), (129, 22), (J2, 38), [(134, 17), (100, 24), (64, 38), (32, 30), (5, 42)], -1),
     4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
     # head(12)'s neck leaves the picture just below its chin, so it runs on out;
     # head(14)'s would leave it far from the chin, across the hair, so it keeps a stub
     12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
-    14: ((68, 158), (28, 24), J12, [(27, 13), (22, 50), (36, 92), (26, 124), (36, 153)], -1),
+    14: ((68, 158), (29, 25), J12, None, -1),
 }
 
 
@@ -207,12 +364,12 @@ def head(k, rng_seed, shade=0.0):
     ss = ink.SS
     surf, ctx = ink.layer(w * ss, h * ss)
     ctx.scale(ss, ss)
-    glints = draw_head(ctx, face, joint, hair, rng, shade=shade, turn=turn, through=k == 12)
+    glints = draw_head(ctx, k, face, joint, hair, rng, shade=shade, turn=turn)
     return ink.reduce_layer(*ink.read(surf), ss) + (glints,)
 
 
 def glint(v, glints):
-    """The eyes' glints, the picture's white, laid on after the finishing pass
+    """The white of each eye, the picture's white, laid on after the finishing pass
     (which would soften a single pixel), so a shaded twin has its white in the
     eyes and none need be planted on its cheek."""
     v = v.copy()
@@ -379,9 +536,9 @@ def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    # the neck's washes snap to its own skin tones, not the bone of the skulls
-    tones = (8, 64, 128, 156, 196, 220)
-    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.7, tones=tones), "cov": a}
+    # the neck's washes snap to its own skin tones, not the bone of the skulls; it draws its own contours
+    tones = (25, 96, SKIN_SHADOW, SKIN_MID, SKIN, SKIN_LIT)
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0, tones=tones), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
         # head(12)'s neck runs on out of the picture: no ink across the cut

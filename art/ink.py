@@ -136,10 +136,16 @@ def brush(ctx, pts, width, v=0, a=1.0, taper=(0.2, 0.35), closed=False, wobble=0
 
 
 def line(ctx, pts, width, v=0, a=1.0, smooth=True):
-    path(ctx, spline(pts) if smooth and len(pts) > 2 else pts)
-    ctx.set_line_width(width)
-    grey(ctx, v, a)
-    ctx.stroke()
+    """A line laid with the brush, not a pen: it lands, swells and thins a
+    little along its run and lifts off at its end, over a few pixels whatever
+    its length, so long lines keep their weight and short ones still taper."""
+    c = spline(pts) if smooth and len(pts) > 2 else dense(pts, 0.5)
+    run = np.concatenate([[0.0], np.cumsum(np.hypot(*np.diff(c, axis=0).T))])
+    total = max(run[-1], 1e-9)
+    ends = np.minimum(np.clip(run / min(3.0 + width, total / 3), 0, 1),
+                      np.clip((total - run) / min(6.0 + 2 * width, total / 2), 0, 1))
+    swell = 1 + 0.18 * np.sin(run / 17.0 + 0.7 * len(pts) + width)
+    ribbon(ctx, c, width * swell * (0.3 + 0.7 * ends ** 0.6), v, a)
 
 
 def ellipse(ctx, cx, cy, rx, ry, v, a=1.0, angle=0.0, stroke=None):
@@ -584,13 +590,16 @@ def _posterise(v, rng, tones):
     return snap * ramp + v * (1 - ramp)
 
 
-def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS, bare=None):
+def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS, bare=None, firm=False):
     """Every figure's last pass: washes laid flat, then one ink outline round
     the silhouette, a hair on the lit side, pressed to 2-3 px on the shadow
     side and at the corners, swelling and thinning along its run and broken
     where the brush went dry.  The outline lies inside the coverage, so the
     figure's mask does not change.  Where bare (a coverage like a) is set, as
-    on a shadow cast on the ground, no outline is laid."""
+    on a shadow cast on the ground, no outline is laid.  A firm outline presses
+    harder away from the light and breaks cleanly: on black a pale figure with
+    no dark robe or hair to hold it, like bone, has nothing but its outline to
+    keep its shape."""
     rng = np.random.default_rng(seed)
     v = _posterise(np.asarray(g, dtype=np.float64), rng, tones)
     if weight <= 0:
@@ -608,8 +617,15 @@ def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS
     corner = np.clip((0.5 - blur(inside.astype(np.float64), 2.5 * ss)) * 3, 0, 1)
     swell = smooth_noise(A.shape, rng, 3.0 * ss)
     dry = smooth_noise(A.shape, rng, 2.0 * ss)
-    wv = weight * (0.75 + 1.7 * shade + 0.8 * corner) * (1 + 0.35 * swell)
-    wv = np.where((dry > 1.0) & (shade < 0.35), wv * 0.15, wv)   # dry breaks on the lit side
+    if firm:
+        wv = weight * (0.75 + 1.7 * shade + 0.8 * corner) * (1 + 0.35 * swell)
+        wv = np.where((dry > 1.0) & (shade < 0.35), wv * 0.15, wv)   # dry breaks on the lit side
+    else:
+        # a light hand: a hair towards the light, about two pixels away from it,
+        # swelling and thinning along the run
+        wv = weight * (0.75 + 1.4 * shade + 0.6 * corner) * (1 + 0.35 * swell)
+        # dry breaks on the lit side, the line thinning into them rather than stopping short
+        wv = wv * (1 - 0.85 * np.clip((dry - 0.9) / 0.4, 0, 1) * (shade < 0.35))
     band = inside & (d < wv * ss)
     if bare is not None:
         band &= _upsample(bare, ss) < 0.5

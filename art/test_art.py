@@ -14,6 +14,16 @@ import bmp  # noqa: E402
 import generate  # noqa: E402
 
 
+_BUILT = []
+
+
+def built():
+    """The rendered pictures, drawn once for all the tests that read them."""
+    if not _BUILT:
+        _BUILT.append(generate.render(generate.build_all()))
+    return _BUILT[0]
+
+
 def rows(*rs):
     return np.array(rs, dtype=np.uint8)
 
@@ -112,7 +122,7 @@ class Icon(unittest.TestCase):
 class Rules(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.pics = generate.render(generate.build_all())
+        cls.pics = built()
 
     def test_built_pictures_pass(self):
         generate.check(self.pics)
@@ -180,18 +190,32 @@ class Finish(unittest.TestCase):
         self.cov = np.clip(14.5 - np.hypot(yy - 19.5, xx - 19.5), 0, 1)   # a disc, anti-aliased edge
         self.g = np.where(self.cov > 0, 218.0, 0.0)
 
-    def test_outline_heavier_away_from_the_light(self):
-        v = self.ink.finish(self.g, self.cov, seed=1, light=(-0.7, -0.7))
+    def dark_run(self, v):
+        """Outline pixels on the diagonal: lit upper left, shadowed lower right."""
         diag = np.arange(40)
-        ray = v[diag, diag]                      # upper left (lit) to lower right (shadow)
-        inside = self.cov[diag, diag] >= 0.5
-        dark = (ray < 120) & inside
-        lit, shadow = np.count_nonzero(dark[:20]), np.count_nonzero(dark[20:])
-        self.assertGreaterEqual(lit, 1)
-        self.assertGreater(shadow, lit)
-        self.assertLessEqual(shadow, 5)          # 1-3 px, a little more where it swells
-        self.assertEqual(v[19, 19], 218.0)       # the flat fill is untouched
-        self.assertTrue(np.all(v[self.cov == 0] == 0))
+        dark = (v[diag, diag] < 120) & (self.cov[diag, diag] >= 0.5)
+        return np.count_nonzero(dark[:20]), np.count_nonzero(dark[20:])
+
+    def test_outline_heavier_away_from_the_light(self):
+        for firm in (False, True):
+            with self.subTest(firm=firm):
+                v = self.ink.finish(self.g, self.cov, seed=1, light=(-0.7, -0.7), firm=firm)
+                lit, shadow = self.dark_run(v)
+                self.assertGreaterEqual(lit, 1)
+                self.assertGreater(shadow, lit)
+                self.assertLessEqual(shadow, 5)          # 1-3 px, a little more where it swells
+                self.assertEqual(v[19, 19], 218.0)       # the flat fill is untouched
+                self.assertTrue(np.all(v[self.cov == 0] == 0))
+
+    def test_firm_outline_holds_a_pale_shape_harder(self):
+        # bone on black has only its outline: the firm hand inks more of the rim
+        rim = (self.cov >= 0.5) & (self.cov < 1)
+        inked = {}
+        for firm in (False, True):
+            v = self.ink.finish(self.g, self.cov, seed=3, light=(-0.7, -0.7), firm=firm)
+            inked[firm] = np.count_nonzero((v < 120) & (self.cov >= 0.5))
+            self.assertTrue(np.any(v[rim] < 120))
+        self.assertGreater(inked[True], inked[False])
 
     def test_no_outline_where_bare(self):
         # a shadow on the ground: the lower half of the disc keeps its fill at the rim
@@ -228,3 +252,66 @@ class PlantedLevels(unittest.TestCase):
         self.assertEqual(len(ys), 1)
         self.assertLessEqual(max(abs(ys[0] - 4), abs(xs[0] - 7)), 1)   # beside the glint
         self.assertEqual(out[1, 1], lv.index(170))
+
+
+class BrushLine(unittest.TestCase):
+    """ink.line lands and lifts over a few pixels whatever the line's length:
+    a long line keeps its full weight along its run, a short one still shows."""
+
+    def test_weight_along_lines_of_any_length(self):
+        import ink
+        for length in (6, 40, 300):
+            with self.subTest(length=length):
+                surf, ctx = ink.layer(length + 20, 20)
+                ink.line(ctx, [(10, 10), (10 + length, 10)], 3.0, 0)
+                _, a = ink.read(surf)
+                cols = a.sum(axis=0)   # the line's width, column by column
+                self.assertTrue(2.1 <= cols[10 + length // 2] <= 3.9)   # 3 px, swelling a little
+                if length >= 40:
+                    # full weight from a few pixels in, not a long taper
+                    self.assertGreater(cols[10 + 12], 2.1)
+                    self.assertGreater(cols[10 + length - 16], 2.1)
+                    # and a point at each end
+                    self.assertLess(cols[11], 1.8)
+                    self.assertLess(cols[10 + length - 1], 1.8)
+
+
+class NeckJoins(unittest.TestCase):
+    """The flying head meets the top of the drawn neck on every frame of the
+    stretching act: the neck's top row r shows under the head's joint row, at
+    head-local x = offset + (the neck's x at row r)."""
+    # head, (offset, neck row r) for each place the head takes
+    PLACES = {
+        0: [(10, 370), (27, 46)],
+        2: [(95, 345), (85, 298), (40, 154), (110, 67)],
+        4: [(39, 261), (10, 230), (10, 193), (61, 116), (107, 46)],
+    }
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pics = built()
+
+    def test_joint_sits_on_the_drawn_neck(self):
+        import form_rokuroku
+        joints = {0: form_rokuroku.J0, 2: form_rokuroku.J2, 4: form_rokuroku.J4}
+        neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
+        for head, places in self.PLACES.items():
+            outline = self.pics["rokuroku.head(%d)" % (head + 1)] == bmp.BLACK
+            self.assertTrue(outline[38, joints[head]], "head(%d) joint outside its outline" % head)
+            for offset, r in places:
+                with self.subTest(head=head, row=r):
+                    xs = np.nonzero(neck[r])[0]
+                    self.assertGreaterEqual(len(xs), 10, "neck too thin at row %d" % r)
+                    mid = (xs.min() + xs.max()) / 2
+                    self.assertLessEqual(abs(offset + mid - joints[head]), 3.5)
+
+    def test_neck_is_drawn_whole_inside_its_picture(self):
+        # a neck that runs off the picture's side shows a straight cut on the stage; where
+        # the S bends close to a side it may lose a pixel or two of its width, no more
+        # (left on its centre line, the bend near the right side would lose over 5)
+        import form_rokuroku
+        neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
+        for r in range(neck.shape[0]):
+            xs = np.nonzero(neck[r])[0]
+            self.assertGreater(len(xs), 0, "row %d" % r)
+            self.assertGreaterEqual(xs.max() - xs.min() + 1, form_rokuroku.neck_width(r) - 2.5, "row %d" % r)
