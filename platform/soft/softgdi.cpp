@@ -383,11 +383,10 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     Settle(*s, y0 + shiftY, y1 + shiftY);
     s->lentRound = g_round;
     const bool wholeRows = rop == SRCCOPY && x0 == 0 && x1 == d->width;
-    const std::uint64_t op = Digest(kBlit, rop, x0, x1, shiftX);
+    const std::uint64_t op = Digest(kBlit, rop, x0, x1, shiftX), copyRow = Digest(kCopyRow, shiftX, d->width);
     for (long long row = y0; row < y1; ++row) {
         const std::uint64_t source = s->key[std::size_t(row + shiftY)];
-        const std::uint64_t key =
-            wholeRows ? Digest(kCopyRow, source, shiftX, d->width) : Mix(d->key[std::size_t(row)], Mix(op, source));
+        const std::uint64_t key = wholeRows ? Mix(copyRow, source) : Mix(d->key[std::size_t(row)], Mix(op, source));
         Record(*d, row, {s, int(row + shiftY), int(x0), int(x1), int(shiftX), rop, 0}, key, wholeRows);
     }
     return TRUE;
@@ -425,10 +424,15 @@ HBITMAP CreateBitmapFrom(int width, int height, const std::uint8_t* indexes,
     if (static_cast<long long>(width) * height > (1LL << 28)) return nullptr;
     auto* bm = new SoftBitmap(width, height);
     const std::uint8_t* end = indexes + bm->grey.size();
-    std::array<bool, 256> used{};
-    for (const std::uint8_t* p = indexes; p != end; ++p) used[*p] = true;
-    bool grey = true;
-    for (int i = 0; i < 256; ++i) grey = grey && (!used[i] || IsGreyColour(palette[i] & 0x00FFFFFFu));
+    const auto isGrey = [](std::uint32_t c) { return IsGreyColour(c & 0x00FFFFFFu); };
+    // With a palette of greys alone (the pictures') the indexes need no look; otherwise only the colours used count.
+    bool grey = std::all_of(palette.begin(), palette.end(), isGrey);
+    if (!grey) {
+        std::array<bool, 256> used{};
+        for (const std::uint8_t* p = indexes; p != end; ++p) used[*p] = true;
+        grey = true;
+        for (int i = 0; i < 256; ++i) grey = grey && (!used[i] || isGrey(palette[i]));
+    }
     if (grey) {
         std::array<std::uint8_t, 256> level{};
         for (int i = 0; i < 256; ++i) level[i] = static_cast<std::uint8_t>(palette[i]);

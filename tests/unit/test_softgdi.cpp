@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <span>
 #include <tuple>
@@ -258,6 +259,33 @@ TEST(PixelArena, BuffersStayApartAndEmptiedBlocksAreReturned) {
     for (std::size_t i = 0; i < buffers.size(); i += 2) softgdi::PixelVector<std::uint8_t>().swap(buffers[i]);
     for (std::size_t i = 1; i < buffers.size(); i += 2) softgdi::PixelVector<std::uint8_t>().swap(buffers[i]);
     EXPECT_LE(softgdi::ArenaBlocks(), before + 1) << "the last block may stay for the next buffers";
+}
+
+// Pictures come as indexes into a palette: grey pixels are kept a byte each unless a colour is used.
+TEST(SoftGdi, APictureFromIndexesIsKeptGreyUnlessItUsesAColour) {
+    std::array<std::uint32_t, 256> palette{};
+    for (std::uint32_t i = 0; i < 256; ++i) palette[i] = i * 0x010101u;
+    const std::vector<std::uint8_t> indexes = {0, 17, 255, 17};
+    struct Case {
+        const char* what;
+        std::uint32_t entry5;  // palette entry 5, used or not
+        std::vector<std::uint8_t> indexes;
+        bool grey;
+    };
+    const std::vector<Case> cases = {
+        {"greys only", 0x00050505, indexes, true},
+        {"a colour in the palette, not used", 0x00FF0000, indexes, true},
+        {"a colour used", 0x00FF0000, {0, 5, 255, 17}, false},
+    };
+    for (const Case& c : cases) {
+        palette[5] = c.entry5;
+        HBITMAP bm = softgdi::CreateBitmapFrom(2, 2, c.indexes.data(), palette);
+        EXPECT_EQ(softgdi::GreyPixels(bm) != nullptr, c.grey) << c.what;
+        std::vector<std::uint32_t> want;
+        for (std::uint8_t i : c.indexes) want.push_back(palette[i]);
+        EXPECT_EQ(softgdi::CopyPixels(bm), want) << c.what;
+        DeleteObject(bm);
+    }
 }
 
 TEST(SoftGdi, DrawingIntoADeletedContextDoesNothing) {
