@@ -127,16 +127,61 @@ def neck_line(r0, r1, step=2):
 
 def draw_neck(ctx, rng):
     c = neck_line(-6, NECK_H + 6, 1)
-    flesh(ctx, c, neck_width(c[:, 1]), rng)
+    wv = neck_width(c[:, 1])
+    flesh(ctx, c, wv, rng)
+    side, _ = _frame(c)
+    # under the jaw, the soft creases that ring a woman's throat
+    for r, k in ((7, 0.8), (17, 0.6)):
+        i = r + 6
+        p0 = c[i] - side[i] * (wv[i] * 0.42)
+        p1 = c[i] + side[i] * (wv[i] * 0.2)
+        ink.stroke(ctx, [p0, (p0 + p1) / 2 + (0, 1.2), p1], k, 128, 0.8, lift=(0.3, 0.4))
+    # the long muscle of the lit side, from behind the ear down to the hollow of the throat
+    x, y = C[NECK_H - 1], NECK_H
+    i0, i1 = 6 + 150, 6 + NECK_H - 24
+    rows = np.arange(i0, i1, 3)
+    t = (rows - i0) / (i1 - i0)
+    scm = c[rows] - side[rows] * (wv[rows] * (0.36 - 0.3 * t ** 1.5))[:, None]
+    ink.stroke(ctx, scm, 0.8, 187, 0.9, lift=(0.4, 0.2), smooth=False)
+    nape_hair(ctx, c, wv, side, rng)
     # where it meets the shoulders the two tendons close on the hollow of the
     # throat, and the collarbones run out from it
-    x, y = C[NECK_H - 1], NECK_H
     for s in (-1, 1):
-        ink.stroke(ctx, [(x + s * 9, y - 44), (x + s * 5, y - 20), (x + s * 1.2, y - 3)], 1.0, 96, 0.9,
+        ink.stroke(ctx, [(C[y - r] + s * k, y - r) for r, k in ((44, 8), (20, 5), (3, 1.2))], 1.0, 96, 0.9,
                    lift=(0.3, 0.2))
-        ink.stroke(ctx, [(x + s * 2.5, y - 2.5), (x + s * 7, y - 4.5), (x + s * 11, y - 6.5), (x + s * 13.5, y - 6)],
-                   1.0, 100, 0.9, lift=(0.2, 0.5))
-    ink.ellipse(ctx, x, y - 2, 2.2, 1.4, 140)
+    kimono_collar(ctx, x, y)
+
+
+def nape_hair(ctx, c, wv, side, rng):
+    """Two loose strands of her black hair lying down the nape, each with the
+    pale rim that lets black hair read on a black night."""
+    for i0, i1, depth, w in ((10, 150, 2.2, 3.4), (40, 118, 5.8, 2.2)):
+        n = i1 - i0
+        t = np.linspace(0, 1, n)
+        wave = 1.2 * np.sin(t * 5.5 + depth)
+        off = wv[i0:i1] / 2 - depth - wave
+        sc = c[i0:i1] + side[i0:i1] * off[:, None]
+        width = w * np.clip(np.minimum(t / 0.15, (1 - t) / 0.4), 0.2, 1)
+        ink.ribbon(ctx, sc, width, 16)
+        ink.stroke(ctx, (sc + side[i0:i1] * (width / 2)[:, None])[::2], 0.6, 200, 0.9, lift=(0.1, 0.5),
+                   smooth=False, rng=rng)
+
+
+def kimono_collar(ctx, x, y):
+    """The neck rises out of a kimono: at the picture's foot the crossed collar,
+    a pale under-collar inside a dark outer edge, as the sleeper's own collar is
+    drawn.  She lies on her side, so the robe shows only on the right, along the
+    slope of her shoulder; on the left the collar hugs the neck, so nothing
+    stands off her body onto the bedding."""
+    ink.poly(ctx, [(x + 1, y + 1), (x + 16, y - 21), (x + 17.5, y - 16), (x + 17.5, y + 1)], 70)
+    # the under-collar, white, a band round the throat down into the V
+    for s, (ox, oy) in ((-1, (10.5, 15)), (1, (14, 18))):
+        ink.brush(ctx, [(x + s * ox, y - oy), (x + s * ox * 0.55, y - oy * 0.5), (x + s * 0.5, y + 1)], 3.4, 238,
+                  taper=(0.05, 0.02))
+    # the outer collar edges; the wearer's left, on the right here, crosses over
+    for s, (ox, oy) in ((-1, (12, 14)), (1, (16.5, 19.5))):
+        ink.brush(ctx, [(x + s * ox, y - oy), (x + s * ox * 0.55, y - oy * 0.45), (x - s * 3, y + 1.5)], 3.0, 25,
+                  taper=(0.1, 0.02))
 
 
 def neck():
