@@ -136,7 +136,7 @@ def draw_neck(ctx, rng):
         p0 = c[i] - side[i] * (wv[i] * 0.42)
         p1 = c[i] + side[i] * (wv[i] * 0.2)
         ink.stroke(ctx, [p0, (p0 + p1) / 2 + (0, 1.2), p1], k, 128, 0.8, lift=(0.3, 0.4))
-    # the long muscle of the lit side, from behind the ear down to the hollow of the throat
+    # the long muscle of the lit side, running down to the hollow of the throat
     x, y = C[NECK_H - 1], NECK_H
     i0, i1 = 6 + 150, 6 + NECK_H - 24
     rows = np.arange(i0, i1, 3)
@@ -144,8 +144,7 @@ def draw_neck(ctx, rng):
     scm = c[rows] - side[rows] * (wv[rows] * (0.36 - 0.3 * t ** 1.5))[:, None]
     ink.stroke(ctx, scm, 0.8, 187, 0.9, lift=(0.4, 0.2), smooth=False)
     nape_hair(ctx, c, wv, side, rng)
-    # where it meets the shoulders the two tendons close on the hollow of the
-    # throat, and the collarbones run out from it
+    # above the collar the two tendons close on the hollow of the throat
     for s in (-1, 1):
         ink.stroke(ctx, [(C[y - r] + s * k, y - r) for r, k in ((44, 8), (20, 5), (3, 1.2))], 1.0, 96, 0.9,
                    lift=(0.3, 0.2))

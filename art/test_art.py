@@ -305,6 +305,18 @@ class NeckJoins(unittest.TestCase):
                     mid = (xs.min() + xs.max()) / 2
                     self.assertLessEqual(abs(offset + mid - joints[head]), 3.5)
 
+    def test_neck_foot_stays_on_the_sleeper(self):
+        # the neck's last rows always lie on the sleeper's shoulder, which slopes up to the
+        # right from where the neck leaves her; left of the neck there is only bedding, so
+        # nothing drawn at the foot (a collar, a robe) may stand out on that side
+        import form_rokuroku
+        neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
+        for r in range(neck.shape[0] - 30, neck.shape[0]):
+            xs = np.nonzero(neck[r])[0]
+            left = form_rokuroku.C[r] - form_rokuroku.neck_width(r) / 2
+            # (the throat's contour swells a pixel or two past the nominal width)
+            self.assertGreaterEqual(xs.min(), left - 2.5, "row %d" % r)
+
     def test_neck_is_drawn_whole_inside_its_picture(self):
         # a neck that runs off the picture's side shows a straight cut on the stage; where
         # the S bends close to a side it may lose a pixel or two of its width, no more
