@@ -1,5 +1,5 @@
 // Xft and fontconfig, loaded when the about dialog opens. The saver itself never draws text, and
-// linking them in would load eleven more libraries at each of its starts.
+// linking them in would load eight more libraries (freetype, expat, libpng, ...) at each of its starts.
 #pragma once
 
 #include <X11/Xft/Xft.h>
