@@ -28,6 +28,9 @@ constexpr bool kHeapOnly = true;  // the heap's checks see every pixel buffer
 constexpr bool kHeapOnly = false;
 #endif
 
+// What a request takes of a block: whole cache lines.
+std::size_t Taken(std::size_t bytes) { return (std::max<std::size_t>(bytes, 1) + kAlign - 1) & ~(kAlign - 1); }
+
 std::byte* MapBlock() {
     // Twice the size, so that a block-aligned block lies inside; the rest goes back.
     void* raw = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -50,7 +53,7 @@ Block* Owner(const void* p) {
 }  // namespace
 
 void* ArenaAllocate(std::size_t bytes) {
-    const std::size_t size = (std::max<std::size_t>(bytes, 1) + kAlign - 1) & ~(kAlign - 1);
+    const std::size_t size = Taken(bytes);
     if (kHeapOnly || size > kBlock / 2) return ::operator new(bytes);
     if (g_count == 0 || g_blocks[g_count - 1].used + size > kBlock) {
         std::byte* base = g_count < kMaxBlocks ? MapBlock() : nullptr;
@@ -70,7 +73,7 @@ void ArenaFree(void* p, std::size_t bytes) {
         ::operator delete(p);
         return;
     }
-    block->live -= (std::max<std::size_t>(bytes, 1) + kAlign - 1) & ~(kAlign - 1);
+    block->live -= Taken(bytes);
     if (block->live != 0) return;
     // Empty: the last block starts over, any other goes back to the system.
     if (block == &g_blocks[g_count - 1]) {

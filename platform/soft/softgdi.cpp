@@ -172,8 +172,8 @@ void BeforeChange(const SoftBitmap& bm) {
 // whole row, instead of it). Nothing is written while the row's pixels already hold that.
 void Record(SoftBitmap& bm, long long y, const SoftWrite& w, std::uint64_t key, bool wholeRow) {
     const auto i = std::size_t(y);
-    if (bm.held[i] == key || wholeRow) bm.waiting[i] = 0;
     bm.key[i] = key;
+    if (bm.held[i] == key || wholeRow) bm.waiting[i] = 0;  // nothing to write, or all of it overwritten
     if (bm.held[i] == key) return;
     if (bm.waiting[i] == softgdi::kWaitDepth) {
         PayRow(bm, y);

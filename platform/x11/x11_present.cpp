@@ -167,7 +167,7 @@ void Presenter::Copy(int x, int y, HBITMAP source, softgdi::Rect from) {
         for (int r = b.y; r < b.y + b.height; ++r)
             if (maybe_[r] != 0)  // the others are as the shadow has them
                 std::memcpy(shadow_.data() + r * row + std::size_t(b.x) * bytes,
-                        pixels + r * stride + std::size_t(b.x) * bytes, std::size_t(b.width) * bytes);
+                            pixels + r * stride + std::size_t(b.x) * bytes, std::size_t(b.width) * bytes);
     at_ = at;
     shown_ = true;
     for (const Box& b : changed) PutShadow(b);

@@ -677,35 +677,32 @@ class Failures(SaverCase):
         p = self.start_saver()
         self.assertRunsOn(p, 0.5, "a real start right after")
 
-    def test_a_broken_text_library_stops_the_dialog_with_a_message_but_not_the_saver(self):
-        # The saver never loads it; the dialog loads it first thing and shows nothing without it.
-        broken = tempfile.mkdtemp(prefix="yokai-e2e-lib-")
-        with open(os.path.join(broken, "libXft.so.2"), "w") as f:
-            f.write("not a library\n")
-        env = {"LD_LIBRARY_PATH": broken}
-        p = self.start("/c", env=env)
+    def assertRefused(self, p, start):
+        """Ended with status 1 and one line on stderr beginning with `start`, having shown nothing."""
         self.assertEqual(p.wait(5), 1)
         errors = p.errors()
-        self.assertTrue(errors.startswith("yokai1: cannot load the about dialog's text library: "), errors)
+        self.assertTrue(errors.startswith(start), errors)
         self.assertEqual(len(errors.splitlines()), 1, errors)
         self.assertEqual(self.x.mapped_windows(), [])
-        self.end_all()
-        p = self.start("/s", env=env)
-        p.window()
-        self.assertRunsOn(p, 0.5, "the saver without the dialog's library")
-        shutil.rmtree(broken)
+
+    def test_a_broken_text_library_stops_the_dialog_with_a_message_but_not_the_saver(self):
+        # The saver never loads it; the dialog loads it first thing and shows nothing without it.
+        with tempfile.TemporaryDirectory(prefix="yokai-e2e-lib-") as broken:
+            with open(os.path.join(broken, "libXft.so.2"), "w") as f:
+                f.write("not a library\n")
+            env = {"LD_LIBRARY_PATH": broken}
+            self.assertRefused(self.start("/c", env=env), "yokai1: cannot load the about dialog's text library: ")
+            self.end_all()
+            p = self.start("/s", env=env)
+            p.window()
+            self.assertRunsOn(p, 0.5, "the saver without the dialog's library")
+            self.end_all()
 
     def test_a_window_number_that_names_no_window(self):
         for args, env in ((["/s", "--window-id", "0x7ffffff"], {}), (["/s"], {"XSCREENSAVER_WINDOW": "0x7ffffff"}),
                           (["/s"], {"XSCREENSAVER_WINDOW": "window"})):
             with self.subTest(args, env=env):
-                p = xsession.Program(self.x, YOKAI1, *args, env=env)
-                self.programs.append(p)
-                self.assertEqual(p.wait(5), 1)
-                errors = p.errors()
-                self.assertTrue(errors.startswith("yokai1: "), errors)
-                self.assertEqual(len(errors.splitlines()), 1, errors)
-                self.assertEqual(self.x.mapped_windows(), [])
+                self.assertRefused(self.start(*args, env=env), "yokai1: ")
             self.end_all()
 
 
