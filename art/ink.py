@@ -601,7 +601,9 @@ def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS
     no dark robe or hair to hold it, like bone, has nothing but its outline to
     keep its shape."""
     rng = np.random.default_rng(seed)
-    v = _posterise(np.asarray(g, dtype=np.float64), rng, tones)
+    v = np.asarray(g, dtype=np.float64)
+    if tones:   # None keeps graded washes as painted
+        v = _posterise(v, rng, tones)
     if weight <= 0:
         return v
     A = _upsample(a, ss)
