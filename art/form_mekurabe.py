@@ -10,10 +10,10 @@ from catalogue import BY_NAME
 # hold the eyeballs of eye2, which is drawn with its top-left at local (68, 347).
 EYE2_AT = (68, 347)
 HEAP = [
-    (101, 366, 1.0, -0.12), (139, 362, 1.0, 0.10), (176, 371, 0.95, 0.2),
-    (86, 393, 1.05, 0.08), (122, 391, 1.05, -0.05), (158, 396, 1.0, 0.12), (195, 394, 1.0, -0.15),
-    (84, 421, 1.05, -0.1), (117, 420, 1.1, 0.06), (150, 423, 1.1, -0.04), (183, 421, 1.05, 0.1),
-    (214, 418, 1.0, -0.18),
+    (108, 364, 0.95, -0.18), (143, 360, 1.05, 0.08), (178, 369, 0.9, 0.28),
+    (96, 392, 1.0, 0.12), (133, 388, 1.1, -0.1), (170, 397, 0.95, 0.18), (204, 390, 1.0, -0.22),
+    (86, 421, 1.05, -0.06), (120, 418, 0.95, 0.2), (153, 424, 1.12, -0.02), (190, 419, 1.0, 0.14),
+    (219, 413, 0.88, -0.3),
 ]
 SOCKET_DX, SOCKET_DY = 8.0, -2.0
 EYE_R = 4.2
@@ -40,31 +40,21 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-BACK = 0.82   # the vault behind the face, shortened so the skull is not a long shoe
-
-
-def bx(x):
-    """x of a point of the vault, drawn in a little towards the face."""
-    return x if x >= 40 else 40 - (40 - x) * BACK
-
-
-def back(pts):
-    return [(bx(x), y) for x, y in pts]
-
-
-# Outline of the upright pose in king(0) coordinates (75x49): the vault seen
-# from the side (drawn in by BACK, so it sits as a ball on the face), the face
-# turned three-quarters towards us on the right, so the one socket sits in the
-# middle of the face with a cheekbone standing out on either side of it.  The
-# jaw hangs a little open: the bite notches the outline, the jaw's angles make
-# corners, and a notch behind the jaw marks where the cheekbone's arch meets
-# the skull's base, behind it the mastoid.
-SKULL = back([(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
-              (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
-              (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
-              (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
-              (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)])
-SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
+# Outline of the upright pose in king(0) coordinates (75x49), the face turned
+# three-quarters to the right.  Every landmark notches the outline, so the
+# skull names itself from its shape alone at any turn: the round dome, the
+# brow ridge jutting over a step in where the socket lies, the cheekbone's
+# jut, a notch under it, the upper teeth as a narrower block, the bite, the
+# chin, the jaw's angle and branch, a notch behind the branch, the mastoid
+# and the base rounding back up into the dome.
+SKULL = [(15.0, 31.6), (9.8, 26.0), (7.6, 18.0), (9.6, 9.6), (15.6, 3.8), (25, 0.6), (38, 0.0), (50, 0.9),
+         (59.5, 3.2), (66.5, 7.0), (71.0, 10.6), (74.2, 13.4), (73.4, 16.0), (70.4, 18.4), (71.2, 22.0),
+         (73.8, 25.2), (74.8, 28.4), (73.6, 31.0), (70.4, 32.6), (68.4, 34.2), (69.6, 36.0), (70.2, 40.4),
+         (66.8, 41.8), (68.8, 43.4), (68.6, 46.4), (66.0, 48.4), (58, 48.9), (50.5, 48.4), (46.4, 47.2),
+         (44.0, 42.0), (42.4, 37.0), (40.0, 35.2), (37.4, 37.6), (34.0, 38.4), (31.0, 36.4), (23, 34.4)]
+SOCKET = (55.3, 21.7, 13.7, 7.9)   # centre and half axes of the great socket
+NOSE = [(60.2, 30.6), (62.0, 33.0), (63.2, 35.8), (62.0, 37.4), (60.6, 37.0), (60.0, 36.0),
+        (59.2, 37.0), (57.8, 37.4), (56.8, 35.8), (58.2, 33.0)]   # an upturned heart under the socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -76,77 +66,63 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
             for a, b in zip(c, s)]
 
 
-NOSE = [(56.0, 29.8), (59.6, 32.0), (61.6, 35.6), (59.8, 37.8), (57.4, 37.6), (56.0, 36.0),
-        (54.6, 37.6), (52.2, 37.8), (50.4, 35.6), (52.4, 32.0)]   # an upturned heart under the socket
+def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down):
+    """A row of teeth: a few pale blocks of uneven width and length, rounded
+    at the biting edge, with ink in the gaps between them (the black behind
+    is laid by the caller)."""
+    xs = x0 + (x1 - x0) * np.concatenate([[0], np.cumsum(widths)]) / sum(widths)
+    for a, b in zip(xs[:-1], xs[1:]):
+        g = rng.uniform(0.3, 0.5)
+        root, tip = (y0, y1 - rng.uniform(0, 0.7)) if down else (y1, y0 + rng.uniform(0, 0.7))
+        mid = root + (tip - root) * 0.7
+        ink.blob(ctx, [(a + g, root), (b - g, root), (b - g - 0.1, mid), ((a + b) / 2 + 0.3, tip),
+                       (a + g + 0.1, mid)], 232 + rng.uniform(-6, 4))
 
 
-def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
-    """A row of teeth, each its own rounded block with a dark gap between;
-    the ones at the front of the turned face are wider."""
-    xs = x0 + (x1 - x0) * np.linspace(0, 1, n + 1) ** 0.8
-    for k, (a, b) in enumerate(zip(xs[:-1], xs[1:])):
-        tip = y1 + 0.5 if down else y0 - 0.5
-        root = y0 if down else y1
-        t = tone + rng.uniform(-8, 6)
-        ink.blob(ctx, [(a + 0.45, root), (b - 0.45, root), (b - 0.5, (y0 + y1) / 2), ((a + b) / 2, tip),
-                       (a + 0.5, (y0 + y1) / 2)], t)
+def hollow_washes(ctx):
+    """Where bone turns in and keeps from the light whatever the turn: the
+    temple behind the socket, under the cheekbone, round the socket's rim,
+    behind the jaw's branch.  Laid soft by the caller."""
+    ink.blob(ctx, [(35.5, 10.5), (42, 8.6), (44, 14), (43, 24), (40.5, 29.5), (36.5, 27), (34.5, 18)], 0)
+    ink.blob(ctx, [(41.5, 33.2), (49, 34.2), (52.5, 37.4), (47.5, 39.6), (42.8, 38.2)], 0)
+    ink.blob(ctx, [(65.5, 31.6), (70.5, 31.4), (69.6, 36.8), (66.4, 36.4)], 0)
+    ink.blob(ctx, [(30, 32.2), (38, 33.2), (41.6, 36.6), (35, 37.6), (30.5, 36.4)], 0)
+    ink.blob(ctx, superellipse(*SOCKET[:2], SOCKET[2] + 2.2, SOCKET[3] + 2.0, p=2.3, n=32), 0)
 
 
 def skull_features(ctx, rng, light=LIGHT):
-    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
-    # the temple line arching back from the brow; the vault itself is left
-    # clean bone, so it reads as bone and not as a glazed pot
-    ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
-    # the vault's sutures, fine wandering seams across the crown and the back
-    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)],):
-        line = ink.spline(back(seam), steps=10)
-        d = np.gradient(line, axis=0)
-        nrm = np.stack([-d[:, 1], d[:, 0]], axis=1) / np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)[:, None]
-        wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
-        ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
-    # the skull's base behind the jaw, and the ear's opening
-    ink.stroke(ctx, back([(12, 31.4), (20, 33.4), (26, 34.6)]), 1.0, 80, 0.8, rng=rng)
-    ink.ellipse(ctx, bx(28.5), 32.8, 1.6, 1.9, 20)
-    # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
-    ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
-    # the socket: the black hollow, then a lit lower rim
+    """Socket, nose, cheek, teeth, jaw and a crack, in king(0) coordinates;
+    light is the direction towards the light in these coordinates."""
     cx, cy, rx, ry = SOCKET
-    sock = superellipse(cx, cy, rx, ry, p=2.4)
-    # a hollow, not a hole: its inner wall turned from the light catches a
-    # little of it, and a heavy rim of ink presses hardest under the brow
-    ink.blob_clipped(ctx, sock, 92)
-    ink.blob(ctx, [(x + light[0] * 2.4, y + light[1] * 2.4) for x, y in sock], 0)
+    # the brow ridge: a broad lit band of bone over the socket
+    ink.stroke(ctx, [(43, 11.2), (52, 9.0), (62, 9.4), (70.5, 12.6)], 2.6, 238, lift=(0.2, 0.3), swell=0.1)
+    # one crack in the dome
+    ink.stroke(ctx, [(27.5, 0.4), (28.6, 3.4), (26.8, 6.0), (27.6, 9.4), (26.0, 12.0)], 0.8, 30,
+               lift=(0.1, 0.6), swell=0.4, rng=rng, smooth=False)
+    # the socket: a black hollow whose wall turned to the light catches a little of it
+    sock = superellipse(cx, cy, rx, ry, p=2.3)
+    ink.blob_clipped(ctx, sock, 80)
+    ink.blob(ctx, [(x + light[0] * 1.7, y + light[1] * 1.7) for x, y in sock], 0)
     ctx.restore()
-    ink.contour(ctx, sock, 2.2, 0, (-light[0], -light[1]), dark_gain=1.0)
-    # both cheekbones: the near one lit, its arch a thin curved bar running
-    # back to the ear over the hollow; the far one on the turned-away side
-    ink.blob(ctx, back([(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)]), 246)
-    ink.stroke(ctx, back([(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)]), 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
-    ink.stroke(ctx, back([(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)]), 0.8, 30, 0.95, rng=rng)
-    ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
-    ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
-    # the lit lower rim stays clear of the eyeballs, however they glance
-    ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3), (cx + rx - 2.5, cy + ry * 0.85 + 0.8)],
-               1.0, 236, 0.9, lift=(0.3, 0.3))
-    # brow ridge: lit bone above, a wet stroke where it overhangs the socket
-    ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
-    ink.stroke(ctx, [(41.5, 14.0), (46, 12.2), (56, 11.6), (65, 12.2), (69.5, 14.2)], 1.6, 10, 1.0,
-               lift=(0.25, 0.3), rng=rng)
-    # nose opening: a black upturned heart, lit bone down its near side
+    # the brow's overhang pressed hard into the top of the socket, thinning down its sides
+    ink.stroke(ctx, [(cx - rx + 0.4, cy + 1.5), (cx - rx + 2.5, cy - ry + 0.8), (cx, cy - ry - 0.6),
+                     (cx + rx - 2.5, cy - ry + 0.6), (cx + rx - 0.2, cy + 1.0)], 2.2, 0, lift=(0.3, 0.3),
+               swell=0.2, rng=rng)
+    # the near cheekbone jutting at the socket's lower corner, its arch running back to the ear
+    ink.blob(ctx, [(40.8, 28.6), (45.5, 29.6), (49.6, 31.6), (48.6, 34.0), (43.8, 34.2), (41.0, 31.8)], 236)
+    ink.stroke(ctx, [(49.2, 33.8), (44.5, 34.4), (40.5, 33.8)], 1.0, 20, lift=(0.1, 0.6), rng=rng)
+    ink.ellipse(ctx, 38.2, 32.6, 1.3, 1.5, 40)
+    # nose: a black upturned heart, lit bone down its near edge
     ink.blob(ctx, NOSE, 0)
-    ink.stroke(ctx, [(49.6, 31), (49.4, 34.5), (50.2, 37.6)], 0.9, 240, 0.9, lift=(0.3, 0.3))
-    # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
-    ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
-    teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
-    ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
-    ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
-    teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
-    # the far side of the face, turned from the light: a shadowed strip
-    ink.blob(ctx, [(70.5, 15), (73.4, 19.5), (73.0, 26), (70.5, 26), (70.2, 20)], 120, 0.8)
-    # the mandible: its branch rising behind the hollow to the angle, the chin
-    ink.stroke(ctx, back([(38.6, 35.6), (41.2, 39.6), (43.4, 44.6), (46.0, 47.6)]), 1.1, 238, 0.9, lift=(0.2, 0.3))
-    ink.stroke(ctx, [(41.5, 34.6), (44.2, 40.6), (46.0, 44.8)], 0.9, 20, 0.95, rng=rng)
-    ink.stroke(ctx, [(47, 47.8), (56, 48.4), (66, 47.2)], 1.2, 90, 0.8, rng=rng)
+    ink.stroke(ctx, [(56.2, 31.6), (55.6, 35.0), (56.4, 37.8)], 0.8, 236, lift=(0.3, 0.3))
+    # teeth: the upper row under the face, the bite, the lower row in the jaw
+    ink.blob(ctx, [(48.6, 37.6), (70.0, 37.2), (70.2, 44.8), (49.8, 45.4), (47.0, 41.6)], 0)
+    tooth_row(ctx, 49.4, 69.8, 37.7, 41.2, [2.6, 3.0, 3.4, 4.2, 4.4, 3.6], rng, True)
+    tooth_row(ctx, 50.6, 68.6, 41.8, 44.8, [2.6, 3.2, 4.0, 4.2, 3.8], rng, False)
+    # the jaw: its branch rising in front of the ear, the chin's line
+    ink.stroke(ctx, [(43.0, 36.2), (44.6, 40.6), (46.4, 44.6), (49.6, 47.2)], 0.9, 40, 0.9,
+               lift=(0.2, 0.5), rng=rng)
+    ink.stroke(ctx, [(52, 46.6), (60, 47.0), (67.4, 45.6)], 0.7, 90, 0.8, lift=(0.3, 0.4))
 
 
 def draw_skull(ctx, rng):
@@ -166,7 +142,13 @@ def draw_skull(ctx, rng):
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
 POSE_SCALE = 0.97
-BONE, WASH, SHADE = 218, 176, 112   # ivory bone, pale wash, shadow wash
+BONE, PALE, MID = 230, 196, 150   # bone, the pale wash and the mid wash of the shadow side
+
+
+def glaze(v, s, tone):
+    """Lay a wash of tone with strength s over v: it darkens, never lightens,
+    so the inked blacks stay black."""
+    return np.minimum(v, v * (1 - s) + tone * s)
 
 
 def skull_pose(k, rng):
@@ -187,41 +169,49 @@ def skull_pose(k, rng):
         mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
         shift = (w / 2 - mid[0], h / 2 - mid[1])
 
-    def place(ctx):
+    def placed():
+        surf, ctx = ink.layer(w * ss, h * ss)
         ctx.scale(ss, ss)
         if k:
             ctx.translate(*shift)
             ctx.scale(sc, sc)
             ctx.rotate(angle)
             ctx.translate(-centre[0], -centre[1])
+        return surf, ctx
 
-    surf, ctx = ink.layer(w * ss, h * ss)
-    place(ctx)
-    ink.blob(ctx, SKULL, 0)
+    g, a = paint_bone(placed, SKULL, lambda ctx, light: skull_features(ctx, rng, light), hollow_washes,
+                      angle, sc)
+    return ink.finish(g, a, 70 + k, firm=True, tones=None), a
+
+
+def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
+    """Bone as every skull of the act is painted: pale bone with its features
+    inked over it, then soft washes glazed over all, on the side turned from
+    the light (fixed on the stage, so found on the turned outline) and in the
+    hollows.  placed() gives a fresh layer drawing in the skull's own
+    coordinates; angle is its turn on the stage, sc its scale."""
+    surf, ctx = placed()
+    ink.blob(ctx, outline, 0)
     _, cov = ink.read(surf)
-    # flat washes: the side turned from the light in two tones
-    v = np.full(cov.shape, float(BONE))
-    for tone, d in ((WASH, 8.0), (SHADE, 2.5)):
-        s = ink.crescent(cov, LIGHT, d * ss * max(sc, 0.8), soft=ss * 0.5)
-        v = v * (1 - s) + tone * s
-    c, s_ = math.cos(-angle), math.sin(-angle)
-    light = (LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c)
-    surf, ctx = ink.layer(w * ss, h * ss)
-    place(ctx)
+    c, s = math.cos(-angle), math.sin(-angle)
+    light = (LIGHT[0] * c - LIGHT[1] * s, LIGHT[0] * s + LIGHT[1] * c)
+    surf, ctx = placed()
+    ink.blob(ctx, outline, BONE)
     ctx.save()
-    ink.path(ctx, ink.spline(SKULL, closed=True))
+    ink.path(ctx, ink.spline(outline, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng, light)
+    features(ctx, light)
     ctx.restore()
-    ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
-    g, a = ink.read(surf)
-    v = ink.over(v * cov, g, a)
-    alpha = np.maximum(cov, a)
-    with np.errstate(divide="ignore", invalid="ignore"):
-        v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
-    g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.finish(g, a, 70 + k, firm=True), a
+    v, _ = ink.read(surf)
+    soft = ss * 1.3
+    v = glaze(v, ink.crescent(cov, LIGHT, 9.0 * ss * sc, soft=2 * soft), PALE)
+    v = glaze(v, ink.crescent(cov, LIGHT, 3.2 * ss * sc, soft=soft), MID)
+    surf, ctx = placed()
+    hollows(ctx)
+    _, hol = ink.read(surf)
+    v = glaze(v, ink.blur(hol, soft) * 0.55 * cov, MID)
+    return ink.reduce_layer(v, cov, ss)
 
 
 def almond(x, y, rx, ry, n=24, tilt=0.0):
@@ -236,70 +226,48 @@ def almond(x, y, rx, ry, n=24, tilt=0.0):
     return out
 
 
-def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240):
-    """A living eye: the wet white under a heavy, uneven lid of ink, a dark
-    iris turned where it looks, black pupil and a glint."""
+def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=44, white=212):
+    """A living eye: its white a pale wash greying into the corners and under
+    the lid, a dark iris turned where it looks with a wet glint, the upper lid
+    one pressed stroke of ink, the lower a lighter one."""
     rng = np.random.default_rng(int(x * 37 + y * 11))
-    ink.ellipse(ctx, x, y, r, r, sclera)
+    ink.ellipse(ctx, x, y, r, r, white)
     ctx.save()
     ctx.arc(x, y, r, 0, 2 * math.pi)
-    ctx.clip()  # the shading stays on the white, so the mask is its circle
-    # wet, bloodshot white: veins creeping in from the corners, grey corners
-    for _ in range(6):
-        a = rng.choice([0.0, math.pi]) + rng.uniform(-0.6, 0.6)
-        wig = rng.uniform(-0.4, 0.4)
-        ink.stroke(ctx, [(x + r * math.cos(a), y + r * math.sin(a)),
-                         (x + r * 0.72 * math.cos(a + wig), y + r * 0.72 * math.sin(a + wig)),
-                         (x + r * 0.5 * math.cos(a - wig), y + r * 0.5 * math.sin(a - wig))],
-                   r * 0.08, 96, 0.85, lift=(0.05, 0.6), smooth=False)
-    for side in (-1, 1):
-        ink.ellipse(ctx, x + side * r * 0.95, y + r * 0.1, r * 0.35, r * 0.55, 150, 0.7)
+    ctx.clip()  # the shading stays on the ball, so the mask is its circle
+    for side in (-1, 1):   # the ball turning away at the corners
+        ink.ellipse(ctx, x + side * r * 0.98, y + r * 0.1, r * 0.42, r * 0.7, 150, 0.6)
     ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
-    ri = r * 0.48
+    ri = r * 0.5
     ink.ellipse(ctx, ix, iy, ri, ri, iris)
-    for k in range(10):   # the iris's fibres
-        a = k * math.pi / 5 + 0.3
-        ink.line(ctx, [(ix + ri * 0.5 * math.cos(a), iy + ri * 0.5 * math.sin(a)),
-                       (ix + ri * 0.95 * math.cos(a), iy + ri * 0.95 * math.sin(a))], ri * 0.1, iris + 60, 0.8)
-    ink.ellipse(ctx, ix, iy, ri, ri, 5, 1.0, stroke=ri * 0.22)
     ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
-    # the upper lid: one pressed stroke of ink whose lower edge wanders, its
-    # shadow lying on the top of the ball
-    lid = 0.28
-    edge = [(x - r * 1.1, y + r * 0.1), (x - r * 0.5, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
-            (x + r * 0.1, y - r * (0.4 + lid)), (x + r * 0.6, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
-            (x + r * 1.1, y)]
-    ink.blob(ctx, edge + [(x + r * 1.2, y - r * 1.3), (x - r * 1.2, y - r * 1.3)], 110, 0.9)
-    ink.stroke(ctx, edge, r * 0.42, 8, lift=(0.25, 0.35), swell=0.4, rng=rng)
-    # the wet glint, and the lower lid's thin line
-    ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.26, 255)
-    ink.stroke(ctx, [(x - r * 0.95, y + r * 0.35), (x, y + r * 0.95), (x + r * 0.95, y + r * 0.3)],
-               r * 0.14, 70, 0.9, lift=(0.4, 0.3))
+    # the lid's shadow on the top of the ball, then the lid itself
+    edge = [(x - r * 1.1, y - r * 0.05), (x - r * 0.5, y - r * 0.72 + rng.uniform(-0.08, 0.08) * r),
+            (x + r * 0.1, y - r * 0.84), (x + r * 0.6, y - r * 0.68 + rng.uniform(-0.08, 0.08) * r),
+            (x + r * 1.1, y - r * 0.1)]
+    ink.blob(ctx, [(px, py + r * 0.3) for px, py in edge] + [(x + r * 1.2, y - r * 1.3), (x - r * 1.2, y - r * 1.3)],
+             120, 0.5)
+    ink.blob(ctx, edge + [(x + r * 1.2, y - r * 1.3), (x - r * 1.2, y - r * 1.3)], 30)
+    ink.stroke(ctx, edge, r * 0.5, 5, lift=(0.2, 0.35), swell=0.35, rng=rng)
+    ink.ellipse(ctx, ix - ri * 0.38, iy - ri * 0.3, ri * 0.34, ri * 0.3, 250)
+    ink.stroke(ctx, [(x - r * 0.9, y + r * 0.45), (x + r * 0.1, y + r * 0.95), (x + r * 0.95, y + r * 0.35)],
+               r * 0.2, 80, 0.9, lift=(0.4, 0.3), rng=rng)
     ctx.restore()
-    ink.contour(ctx, [(x + (r - 0.45) * math.cos(a), y + (r - 0.45) * math.sin(a))
-                      for a in np.linspace(0, 2 * math.pi, 12, endpoint=False)],
-                1.1, 10, tuple(LIGHT), dark_gain=1.0)
 
 
 def heap_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0):
-    """One of the heap's eyes, filling its socket: a pointed almond of wet
-    white between a fold of eyelid and a heavy line of lashes, the iris
-    half hidden under the upper lid, a black pupil and a glint."""
+    """One of the heap's eyes, deep in its black socket: a pointed almond of
+    pale white under a pressed stroke of lid, the iris half hidden under it,
+    a black pupil and a wet glint."""
     c, s = math.cos(tilt), math.sin(tilt)
 
     def at(px, py):
         return (x + px * c - py * s, y + px * s + py * c)
 
     ink.ellipse(ctx, x, y, rx * 1.12, ry * 1.55, 0, angle=tilt)   # the socket's own black
-    # the lid's fold: a grey crescent of skin above the opening
-    fold = [at(-rx * 1.05, -ry * 0.05), at(-rx * 0.55, -ry * 1.35), at(rx * 0.1, -ry * 1.6),
-            at(rx * 0.7, -ry * 1.3), at(rx * 1.08, -ry * 0.1), at(rx * 0.5, -ry * 0.9), at(-rx * 0.5, -ry * 0.85)]
-    ink.blob(ctx, fold, 120)
-    ink.stroke(ctx, [at(-rx * 0.7, -ry * 1.15), at(0, -ry * 1.45), at(rx * 0.75, -ry * 1.1)], ry * 0.22, 200,
-               lift=(0.3, 0.3))
     shape = almond(0, 0, rx, ry)
     shape = [at(px, py) for px, py in shape]
-    ink.blob(ctx, shape, 244)
+    ink.blob(ctx, shape, 206)
     ctx.save()
     ink.path(ctx, ink.spline(shape, closed=True))
     ctx.close_path()
@@ -309,12 +277,11 @@ def heap_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0):
     ix, iy = at(look[0] * rx * 0.35, look[1] * ry * 0.2 - ry * 0.1)
     ri = ry * 0.82
     ink.ellipse(ctx, ix, iy, ri, ri, iris)
-    ink.ellipse(ctx, ix, iy, ri, ri, 5, stroke=ri * 0.25)
     ink.ellipse(ctx, ix, iy, ri * 0.5, ri * 0.5, 0)
-    ink.ellipse(ctx, ix - ri * 0.35, iy - ri * 0.4, ri * 0.28, ri * 0.26, 255)
+    ink.ellipse(ctx, ix - ri * 0.35, iy - ri * 0.4, ri * 0.3, ri * 0.26, 250)
     ctx.restore()
-    # the lashes: a pressed stroke along the upper lid, past the outer corner;
-    # a thinner one below
+    # the lid: a pressed stroke along the top, past the outer corner; a
+    # lighter one below
     top = [at(-rx * 1.08, ry * 0.05), at(-rx * 0.5, -ry * 0.95), at(rx * 0.2, -ry * 1.05),
            at(rx * 0.8, -ry * 0.6), at(rx * 1.15, -ry * 0.05)]
     ink.stroke(ctx, top, ry * 0.55, 5, lift=(0.25, 0.2), swell=0.3, rng=rng)
@@ -325,8 +292,8 @@ def heap_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0):
 def eye1():
     ss = ink.SS
     surf, ctx = ink.layer(24 * ss, 15 * ss, ss)
-    eyeball(ctx, 6.0, 7.5, 5.3, look=(0.7, 0.15))
-    eyeball(ctx, 18.0, 7.5, 5.3, look=(0.7, 0.15))
+    eyeball(ctx, 6.3, 7.5, 5.0, look=(0.7, 0.15))
+    eyeball(ctx, 17.7, 7.5, 5.0, look=(0.7, 0.15))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -343,39 +310,66 @@ def eye2(rng):
 
 # ---------------------------------------------------------------- background
 
-def heap_skull(ctx, cx, cy, s, rng, ang=0.0):
-    """A front-facing skull of the heap, sockets at (cx -+ 8s, cy - 2s), turned by ang."""
-    ctx.save()
-    ctx.translate(cx, cy)
-    ctx.rotate(ang)
-    ctx.scale(s, s)
-    w = 17
-    # dome, cheekbones standing out at the sides, the jaw narrower below them
-    outline = [(-w, -5), (-w * 0.86, -15), (0, -20.5), (w * 0.86, -15), (w, -5), (w * 0.98, 3),
-               (w * 0.6, 8.5), (w * 0.5, 16), (0, 18.2), (-w * 0.5, 16), (-w * 0.6, 8.5), (-w * 0.98, 3)]
-    tone = 196 + rng.uniform(-18, 14)
-    ink.blob_clipped(ctx, outline, tone)
-    # flat washes: the lit crown, the shaded side and jaw, the hollow cheeks
-    ink.blob(ctx, [(-w * 0.8, -8), (-w * 0.6, -16), (0, -19), (w * 0.4, -16), (w * 0.1, -10), (-w * 0.5, -4)],
-             238, 0.9)
-    ink.blob(ctx, [(w * 1.05, -8), (w * 0.9, 8), (w * 0.5, 17), (-w * 0.2, 19), (-w * 0.3, 13), (w * 0.35, 10),
-                   (w * 0.7, 0)], 140, 0.85)
-    for side in (-1, 1):
-        ink.blob(ctx, [(side * w * 0.95, 2), (side * w * 0.7, 10), (side * w * 0.55, 6)], 120, 0.7)
-    if rng.random() < 0.5:
-        ink.line(ctx, [(-6, -19), (-3, -13), (-6, -8)], 0.7, 70, 0.8)
-    ctx.restore()
+# A skull of the heap, face on, in its own units: sockets at (-+8, -2); the
+# cheekbones jut at the sides over a notch, the upper jaw's teeth a narrower
+# block below.
+HEAP_SKULL = [(-16.5, -6), (-14, -15.5), (-6, -20.2), (6, -20.2), (14, -15.5), (16.5, -6), (16.8, 1.5),
+              (14.4, 5.8), (10.6, 7.4), (9.2, 9.5), (8.6, 14.2), (3, 15.6), (-3, 15.6), (-8.6, 14.2),
+              (-9.2, 9.5), (-10.6, 7.4), (-14.4, 5.8), (-16.8, 1.5)]
+
+
+def heap_features(ctx, light, rng):
     for side in (-1, 1):
         sx, sy = side * SOCKET_DX, SOCKET_DY
-        ink.ellipse(ctx, sx, sy, 6.8, 6.2, 80, 0.65)
-        ink.blob(ctx, superellipse(sx, sy, 5.9, 5.3, p=2.8, n=24), 8)
-        ink.brush(ctx, [(sx - 6.5, sy - 4.6), (sx - side * 1, sy - 7.4), (sx + 6.5, sy - 4.6)], 2.0, 25, 0.95)
-    ink.blob(ctx, [(0, 3.6), (2.2, 6.6), (1.6, 9), (0, 8.2), (-1.6, 9), (-2.2, 6.6)], 15)
-    ink.brush(ctx, [(-7, 10.5), (0, 11.5), (7, 10.5)], 1.1, 40)
-    for k in range(-3, 4):
-        ink.line(ctx, [(k * 2.5, 11), (k * 2.4, 15)], 0.7, 50, 0.9, smooth=False)
-    ink.brush(ctx, outline + [outline[0]], 1.5, 20, 1.0, closed=True)
-    ctx.restore()
+        ink.blob(ctx, superellipse(sx, sy, 6.0, 5.4, p=2.6, n=24), 0)
+        ink.stroke(ctx, [(sx - 6.4, sy - 2.4), (sx - side * 1.2, sy - 6.8), (sx + 6.4, sy - 2.4)], 2.2, 0,
+                   lift=(0.3, 0.3), rng=rng)
+    ink.blob(ctx, [(0, 3.2), (2.0, 6.2), (2.4, 8.4), (0.9, 9.0), (0, 8.0), (-0.9, 9.0), (-2.4, 8.4), (-2.0, 6.2)], 0)
+    ink.blob(ctx, [(-8.6, 9.8), (8.6, 9.8), (8.2, 14.4), (-8.2, 14.4)], 0)
+    widths = rng.uniform(2.2, 3.6, 5)
+    tooth_row(ctx, -8.0, 8.0, 10.2, 14.2, widths, rng, True)
+    if rng.random() < 0.4:   # now and then a crack in the dome
+        x = rng.uniform(-8, 8)
+        ink.stroke(ctx, [(x, -20.5), (x + 1.5, -16), (x - 0.5, -12)], 0.8, 40, lift=(0.1, 0.6), rng=rng,
+                   smooth=False)
+
+
+def heap_hollows(ctx):
+    for side in (-1, 1):
+        ink.blob(ctx, [(side * 16.6, -9), (side * 12.8, -10), (side * 12, -3), (side * 15.6, 0)], 0)
+        ink.blob(ctx, [(side * 14.6, 5.6), (side * 10, 6.4), (side * 9.6, 10.4), (side * 13, 9)], 0)
+        ink.blob(ctx, superellipse(side * SOCKET_DX, SOCKET_DY, 8.0, 7.4, p=2.4, n=24), 0)
+
+
+def heap_skull(cx, cy, s, rng, ang=0.0, ss=ink.SS):
+    """One skull of the heap painted as the great skull is, small:
+    -> (grey, coverage, left, top) of its own little picture."""
+    r = int(math.ceil(23 * s)) + 2
+    x0, y0 = int(cx) - r, int(cy) - r
+
+    def placed():
+        surf, ctx = ink.layer(2 * r * ss, 2 * r * ss)
+        ctx.scale(ss, ss)
+        ctx.translate(cx - x0, cy - y0)
+        ctx.rotate(ang)
+        ctx.scale(s, s)
+        return surf, ctx
+
+    seed = int(rng.integers(1 << 30))
+    g, a = paint_bone(placed, HEAP_SKULL, lambda ctx, light: heap_features(ctx, light, np.random.default_rng(seed)),
+                      heap_hollows, ang, s * 0.6)
+    return ink.finish(g, a, seed, firm=True, tones=None, weight=0.8), a, x0, y0
+
+
+def lay(v, pic):
+    """Composite a small picture (grey, coverage, left, top) onto v."""
+    g, a, x0, y0 = pic
+    h, w = g.shape
+    ys, xs = slice(max(y0, 0), min(y0 + h, v.shape[0])), slice(max(x0, 0), min(x0 + w, v.shape[1]))
+    gs = g[ys.start - y0:ys.stop - y0, xs.start - x0:xs.stop - x0]
+    as_ = a[ys.start - y0:ys.stop - y0, xs.start - x0:xs.stop - x0]
+    v[ys, xs] = ink.over(v[ys, xs], gs, as_)
+    return v
 
 
 def background(rng):
@@ -390,12 +384,15 @@ def background(rng):
     for k in range(1, 5):  # rows of roof tiles
         t = k / 5
         ink.line(ctx, [(215 + 10 * t, 150 + 28 * t), (422, 120 + 40 * t)], 1.0, 30, 0.8, smooth=False)
-    for x in np.arange(222, 422, 7):
+    x = 222.0
+    while x < 420:   # the tiles' ridges, laid by hand: uneven spacing and weight
         yt = 150 - (x - 215) * 30 / 207
-        ink.line(ctx, [(x, yt + 2), (x + 2, yt + 26)], 1.6, 125, 0.5, smooth=False)
+        ink.line(ctx, [(x, yt + 2), (x + 2, yt + rng.uniform(22, 27))], rng.uniform(1.1, 1.9), 110, 0.5,
+                 smooth=False)
+        x += rng.uniform(5.5, 8.5)
     ink.brush(ctx, [(205, 152), (310, 136), (422, 118)], 5, 15)
     ink.brush(ctx, [(220, 178), (320, 166), (422, 156)], 3, 25)
-    ink.poly(ctx, [(228, 178), (422, 160), (422, 170), (230, 186)], 60, 0.6)  # shadow under the eaves
+    ink.poly(ctx, [(226, 177), (422, 158), (422, 171), (230, 187)], 10)  # ink under the eaves
     for x in (236, 330, 410):
         ink.brush(ctx, [(x, 172), (x + 1, 240), (x, 312)], 6, 35, taper=(0.02, 0.05))
     for x0, x1 in ((240, 326), (334, 406)):
@@ -422,7 +419,7 @@ def background(rng):
     ink.brush(ctx, [(196, 326), (422, 320)], 3, 25, taper=(0.02, 0.02))
     for x in (214, 300, 395):
         ink.brush(ctx, [(x, 326), (x, 352)], 5, 40, taper=(0.02, 0.2))
-    ink.poly(ctx, [(196, 326), (422, 320), (422, 336), (200, 344)], 60, 0.35)  # dark under the boards
+    ink.poly(ctx, [(198, 326), (422, 320), (422, 331), (202, 338)], 8)  # ink under the boards
     # a stepping stone before the veranda, and a stone lantern
     ink.ellipse(ctx, 262, 352, 26, 8, 150)
     ink.ellipse(ctx, 262, 350, 24, 6, 190, 0.8)
@@ -445,7 +442,7 @@ def background(rng):
     # the tree: trunk from the lower middle, leafy crown over the roof
     trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
     ink.brush(ctx, trunk, 17, 14, taper=(0.05, 0.5))
-    ink.brush(ctx, [(x + 3, y) for x, y in trunk[:4]], 6, 110, 0.7, taper=(0.1, 0.4))
+    ink.brush(ctx, [(x - 4, y) for x, y in trunk[:4]], 4, 120, 0.7, taper=(0.1, 0.4))
     for y in range(140, 325, 13):
         x = 176 + 4 * math.sin(y / 30)
         ink.line(ctx, [(x - 6, y), (x - 1, y + 3), (x + 5, y + 1)], 1.0, 15, 0.8)
@@ -480,21 +477,21 @@ def background(rng):
     for _ in range(60):
         x, y = rng.uniform(0, 422), rng.uniform(415, 468)
         ink.brush(ctx, [(x, y), (x + rng.uniform(-4, 4), y - rng.uniform(6, 14))], 1.6, 60, 0.8)
-    # the heap of skulls, back rows first
-    ink.blob(ctx, [(40, 468), (48, 420), (80, 360), (140, 345), (200, 362), (246, 410), (255, 468)], 28, 0.85)
-    for cx, cy, s, ang in sorted(HEAP, key=lambda t: t[1]):
-        heap_skull(ctx, cx, cy, s, rng, ang)
-    for x in np.arange(52, 250, 31):
-        heap_skull(ctx, x + rng.uniform(-4, 4), 452 + rng.uniform(-3, 3), 1.1, rng, rng.uniform(-0.25, 0.25))
-    # shadow gathering between the lowest skulls
-    ink.brush(ctx, [(44, 466), (150, 470), (252, 466)], 10, 20, 0.7)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
+    # the heap: a mound of ink, then the skulls laid on it, back rows first,
+    # the lowest row half sunk in the dark
+    v = ink.wash(v, [[(40, 468), (46, 424), (74, 372), (108, 350), (150, 344), (200, 360), (240, 404),
+                      (256, 468)]], 2.5, 10, 1.0)
+    lowest = [(x + rng.uniform(-4, 4), 452 + rng.uniform(-3, 3), rng.uniform(0.95, 1.15), rng.uniform(-0.3, 0.3))
+              for x in np.arange(58, 250, 30)]
+    for cx, cy, s, ang in sorted(HEAP, key=lambda t: t[1]) + lowest:
+        v = lay(v, heap_skull(cx, cy, s, rng, ang))
+    v = ink.wash(v, [[(40, 470), (44, 456), (150, 446), (256, 456), (258, 470)]], 4, 12, 0.8)
     # soft washes: mist across the middle, shade under the veranda, the heap's shadow
     v = ink.wash(v, [[(0, 232), (140, 220), (300, 236), (422, 226), (422, 262), (200, 270), (0, 262)]],
                  9, 250, 0.55)
     v = ink.wash(v, [[(200, 330), (422, 324), (422, 360), (210, 366)]], 6, 60, 0.35)
-    v = ink.wash(v, [[(30, 468), (40, 440), (150, 430), (270, 444), (300, 468)]], 8, 30, 0.5)
     v = ink.wash(v, [[(150, 340), (230, 336), (250, 350), (160, 356)]], 5, 70, 0.35)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (69, 118, 0, 119))

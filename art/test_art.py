@@ -327,3 +327,33 @@ class NeckJoins(unittest.TestCase):
             xs = np.nonzero(neck[r])[0]
             self.assertGreater(len(xs), 0, "row %d" % r)
             self.assertGreaterEqual(xs.max() - xs.min() + 1, form_rokuroku.neck_width(r) - 2.5, "row %d" % r)
+
+
+class SkullJoins(unittest.TestCase):
+    """The staring skull's eyes land in black sockets wherever the scene moves
+    them: eye1 in king(0)'s great socket as it glances, eye2's eyeballs in
+    the sockets of the heap painted on the background as the pile's eyes shift."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pics = built()
+        cls.lv = np.array(bmp.LEVELS)
+
+    def test_glancing_eye_stays_in_the_great_socket(self):
+        king, mask = self.pics["mekurabe.king(0)"], self.pics["mekurabe.king(1)"]
+        ys, xs = np.nonzero(self.pics["mekurabe.eye1(1)"] == bmp.BLACK)
+        for dx in range(-3, 2):
+            for dy in range(0, 3):
+                with self.subTest(dx=dx, dy=dy):
+                    y, x = ys + 13 + dy, xs + 44 + dx
+                    self.assertTrue(np.all(mask[y, x] == bmp.BLACK))
+                    self.assertLessEqual(self.lv[king[y, x]].max(), 85)   # the socket's black, not bone
+
+    def test_pile_eyes_sit_in_the_heap_sockets(self):
+        import form_mekurabe
+        back = self.pics["mekurabe.back"]
+        for v in (0, -1, -2):
+            for x, y, _ in form_mekurabe.eyeball_spots():
+                with self.subTest(v=v, at=(round(x), round(y))):
+                    bx, by = int(round(69 + v + x)), int(round(345 - v + y))
+                    self.assertLessEqual(self.lv[back[by - 1:by + 2, bx - 1:bx + 2]].max(), 85)
