@@ -10,10 +10,10 @@ from catalogue import BY_NAME
 # hold the eyeballs of eye2, which is drawn with its top-left at local (68, 347).
 EYE2_AT = (68, 347)
 HEAP = [
-    (108, 364, 0.95, -0.18), (143, 360, 1.05, 0.08), (178, 369, 0.9, 0.28),
-    (96, 392, 1.0, 0.12), (133, 388, 1.1, -0.1), (170, 397, 0.95, 0.18), (204, 390, 1.0, -0.22),
-    (86, 421, 1.05, -0.06), (120, 418, 0.95, 0.2), (153, 424, 1.12, -0.02), (190, 419, 1.0, 0.14),
-    (219, 413, 0.88, -0.3),
+    (106, 366, 0.95, -0.18), (143, 359, 1.05, 0.08), (180, 372, 0.9, 0.28),
+    (92, 396, 1.0, 0.12), (127, 387, 1.1, -0.1), (165, 399, 0.95, 0.22), (203, 388, 1.0, -0.22),
+    (88, 424, 1.05, -0.06), (121, 416, 0.95, 0.24), (150, 428, 1.12, -0.02), (186, 420, 1.0, 0.14),
+    (218, 410, 0.88, -0.3),
 ]
 SOCKET_DX, SOCKET_DY = 8.0, -2.0
 EYE_R = 4.2
@@ -52,6 +52,7 @@ SKULL = [(15.0, 31.6), (9.8, 26.0), (7.6, 18.0), (9.6, 9.6), (15.6, 3.8), (25, 0
          (73.8, 25.2), (74.8, 28.4), (73.6, 31.0), (70.4, 32.6), (68.4, 34.2), (69.6, 36.0), (70.2, 40.4),
          (66.8, 41.8), (68.8, 43.4), (68.6, 46.4), (66.0, 48.4), (58, 48.9), (50.5, 48.4), (46.4, 47.2),
          (44.0, 42.0), (42.4, 37.0), (40.0, 35.2), (37.4, 37.6), (34.0, 38.4), (31.0, 36.4), (23, 34.4)]
+SKULL = [(x if x >= 44 else 44 - (44 - x) * 0.88, y) for x, y in SKULL]   # the vault foreshortened behind the turned face
 SOCKET = (55.3, 21.7, 13.7, 7.9)   # centre and half axes of the great socket
 NOSE = [(60.2, 30.6), (62.0, 33.0), (63.2, 35.8), (62.0, 37.4), (60.6, 37.0), (60.0, 36.0),
         (59.2, 37.0), (57.8, 37.4), (56.8, 35.8), (58.2, 33.0)]   # an upturned heart under the socket
@@ -101,7 +102,7 @@ def skull_features(ctx, rng, light=LIGHT):
                lift=(0.1, 0.6), swell=0.4, rng=rng, smooth=False)
     # the socket: a black hollow whose wall turned to the light catches a little of it
     sock = superellipse(cx, cy, rx, ry, p=2.3)
-    ink.blob_clipped(ctx, sock, 80)
+    ink.blob_clipped(ctx, sock, 58)
     ink.blob(ctx, [(x + light[0] * 1.7, y + light[1] * 1.7) for x, y in sock], 0)
     ctx.restore()
     # the brow's overhang pressed hard into the top of the socket, thinning down its sides
@@ -206,7 +207,7 @@ def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
     v, _ = ink.read(surf)
     soft = ss * 1.3
     v = glaze(v, ink.crescent(cov, LIGHT, 9.0 * ss * sc, soft=2 * soft), PALE)
-    v = glaze(v, ink.crescent(cov, LIGHT, 3.2 * ss * sc, soft=soft), MID)
+    v = glaze(v, ink.crescent(cov, LIGHT, 4.2 * ss * sc, soft=soft), MID)
     surf, ctx = placed()
     hollows(ctx)
     _, hol = ink.read(surf)
@@ -300,11 +301,17 @@ def eye1():
 def eye2(rng):
     ss = ink.SS
     surf, ctx = ink.layer(164 * ss, 87 * ss, ss)
-    for x, y, r in eyeball_spots():
-        # every dead skull looks its own way, some wide, some half shut
-        lx, ly = rng.uniform(-1.0, 1.0), rng.uniform(-0.8, 0.8)
-        heap_eye(ctx, x, y, r * rng.uniform(1.45, 1.55), r * rng.uniform(0.8, 0.92), (lx, ly),
-                 int(rng.uniform(40, 110)), rng, tilt=rng.uniform(-0.15, 0.15))
+    spots = eyeball_spots()
+    for k, (_, _, _, ang) in enumerate(HEAP):
+        # each skull's pair looks one way, tilted with its skull: some stare
+        # wide, some are heavy-lidded, a few squint sideways
+        look = (rng.uniform(-1.0, 1.0), rng.uniform(-0.7, 0.7))
+        open_ = rng.uniform(0.66, 1.0)
+        wide = rng.uniform(1.35, 1.6)
+        iris = int(rng.uniform(30, 90))
+        for x, y, r in spots[2 * k:2 * k + 2]:
+            heap_eye(ctx, x, y, r * wide, r * open_ * rng.uniform(0.92, 1.0),
+                     (look[0] + rng.uniform(-0.15, 0.15), look[1]), iris, rng, tilt=ang + rng.uniform(-0.08, 0.08))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -486,7 +493,9 @@ def background(rng):
     lowest = [(x + rng.uniform(-4, 4), 452 + rng.uniform(-3, 3), rng.uniform(0.95, 1.15), rng.uniform(-0.3, 0.3))
               for x in np.arange(58, 250, 30)]
     for cx, cy, s, ang in sorted(HEAP, key=lambda t: t[1]) + lowest:
-        v = lay(v, heap_skull(cx, cy, s, rng, ang))
+        g, a, x0, y0 = heap_skull(cx, cy, s, rng, ang)
+        # deeper in the heap, deeper in its shade
+        v = lay(v, (glaze(g, 0.4 * np.clip((cy - 362) / 90, 0, 1), 150), a, x0, y0))
     v = ink.wash(v, [[(40, 470), (44, 456), (150, 446), (256, 456), (258, 470)]], 4, 12, 0.8)
     # soft washes: mist across the middle, shade under the veranda, the heap's shadow
     v = ink.wash(v, [[(0, 232), (140, 220), (300, 236), (422, 226), (422, 262), (200, 270), (0, 262)]],
