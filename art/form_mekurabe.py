@@ -11,7 +11,7 @@ from catalogue import BY_NAME
 EYE2_AT = (68, 347)
 HEAP = [
     (106, 366, 0.95, -0.18), (143, 359, 1.05, 0.08), (180, 372, 0.9, 0.28),
-    (92, 396, 1.0, 0.12), (127, 387, 1.1, -0.1), (165, 399, 0.95, 0.22), (203, 388, 1.0, -0.22),
+    (92, 396, 1.0, 0.12), (127, 387, 1.1, -0.1), (165, 399, 0.95, 0.22), (207, 391, 1.0, -0.22),
     (88, 424, 1.05, -0.06), (121, 416, 0.95, 0.24), (150, 428, 1.12, -0.02), (186, 420, 1.0, 0.14),
     (218, 410, 0.88, -0.3),
 ]
@@ -81,14 +81,16 @@ def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down):
 
 
 def hollow_washes(ctx):
-    """Where bone turns in and keeps from the light whatever the turn: the
-    temple behind the socket, under the cheekbone, round the socket's rim,
-    behind the jaw's branch.  Laid soft by the caller."""
-    ink.blob(ctx, [(35.5, 10.5), (42, 8.6), (44, 14), (43, 24), (40.5, 29.5), (36.5, 27), (34.5, 18)], 0)
-    ink.blob(ctx, [(41.5, 33.2), (49, 34.2), (52.5, 37.4), (47.5, 39.6), (42.8, 38.2)], 0)
-    ink.blob(ctx, [(65.5, 31.6), (70.5, 31.4), (69.6, 36.8), (66.4, 36.4)], 0)
-    ink.blob(ctx, [(30, 32.2), (38, 33.2), (41.6, 36.6), (35, 37.6), (30.5, 36.4)], 0)
-    ink.blob(ctx, superellipse(*SOCKET[:2], SOCKET[2] + 2.2, SOCKET[3] + 2.0, p=2.3, n=32), 0)
+    """Where bone turns in and keeps from the light whatever the turn, each
+    wash as strong as the hollow is deep: the temple arching behind the
+    socket, round the socket's rim, the dark gap under the cheekbone's arch
+    in front of the jaw's branch, the notch under the far cheekbone, behind
+    the branch.  Laid soft by the caller."""
+    ink.blob(ctx, [(37.5, 9.5), (43, 8.2), (44.5, 14), (43.5, 24), (41.5, 29.5), (39, 24), (38, 16)], 0, 0.45)
+    ink.blob(ctx, superellipse(*SOCKET[:2], SOCKET[2] + 2.2, SOCKET[3] + 2.0, p=2.3, n=32), 0, 0.45)
+    ink.blob(ctx, [(41.2, 34.6), (48.6, 35.0), (49.4, 37.6), (46.6, 39.8), (43.4, 38.8)], 0, 0.95)
+    ink.blob(ctx, [(65.5, 31.6), (70.5, 31.4), (69.6, 36.8), (66.4, 36.4)], 0, 0.6)
+    ink.blob(ctx, [(33, 32.6), (39, 33.4), (41.6, 36.6), (36, 37.6), (33.5, 36.4)], 0, 0.6)
 
 
 def skull_features(ctx, rng, light=LIGHT):
@@ -97,6 +99,7 @@ def skull_features(ctx, rng, light=LIGHT):
     cx, cy, rx, ry = SOCKET
     # the brow ridge: a broad lit band of bone over the socket
     ink.stroke(ctx, [(43, 11.2), (52, 9.0), (62, 9.4), (70.5, 12.6)], 2.6, 238, lift=(0.2, 0.3), swell=0.1)
+    ink.stroke(ctx, [(45, 8.4), (53, 6.6), (62, 7.0), (68, 9.2)], 0.9, 150, 0.8, lift=(0.4, 0.4), rng=rng)
     # one crack in the dome
     ink.stroke(ctx, [(27.5, 0.4), (28.6, 3.4), (26.8, 6.0), (27.6, 9.4), (26.0, 12.0)], 0.8, 30,
                lift=(0.1, 0.6), swell=0.4, rng=rng, smooth=False)
@@ -143,7 +146,7 @@ def draw_skull(ctx, rng):
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
 POSE_SCALE = 0.97
-BONE, PALE, MID = 230, 196, 150   # bone, the pale wash and the mid wash of the shadow side
+BONE, PALE, MID, HOLLOW = 230, 196, 150, 96   # bone, the shadow side's pale and mid washes, the hollows
 
 
 def glaze(v, s, tone):
@@ -211,7 +214,7 @@ def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
     surf, ctx = placed()
     hollows(ctx)
     _, hol = ink.read(surf)
-    v = glaze(v, ink.blur(hol, soft) * 0.55 * cov, MID)
+    v = glaze(v, ink.blur(hol, soft) * cov, HOLLOW)
     return ink.reduce_layer(v, cov, ss)
 
 
@@ -342,10 +345,11 @@ def heap_features(ctx, light, rng):
 
 
 def heap_hollows(ctx):
+    """The heap skull's temples, the hollows under its cheekbones, its sockets' rims."""
     for side in (-1, 1):
-        ink.blob(ctx, [(side * 16.6, -9), (side * 12.8, -10), (side * 12, -3), (side * 15.6, 0)], 0)
-        ink.blob(ctx, [(side * 14.6, 5.6), (side * 10, 6.4), (side * 9.6, 10.4), (side * 13, 9)], 0)
-        ink.blob(ctx, superellipse(side * SOCKET_DX, SOCKET_DY, 8.0, 7.4, p=2.4, n=24), 0)
+        ink.blob(ctx, [(side * 16.6, -9), (side * 12.8, -10), (side * 12, -3), (side * 15.6, 0)], 0, 0.4)
+        ink.blob(ctx, [(side * 14.6, 5.6), (side * 10, 6.4), (side * 9.6, 10.4), (side * 13, 9)], 0, 0.7)
+        ink.blob(ctx, superellipse(side * SOCKET_DX, SOCKET_DY, 8.0, 7.4, p=2.4, n=24), 0, 0.4)
 
 
 def heap_skull(cx, cy, s, rng, ang=0.0, ss=ink.SS):
@@ -486,10 +490,17 @@ def background(rng):
         ink.brush(ctx, [(x, y), (x + rng.uniform(-4, 4), y - rng.uniform(6, 14))], 1.6, 60, 0.8)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
-    # the heap: a mound of ink, then the skulls laid on it, back rows first,
-    # the lowest row half sunk in the dark
+    # the heap: a mound of ink; its skulls are laid on it below
     v = ink.wash(v, [[(40, 468), (46, 424), (74, 372), (108, 350), (150, 344), (200, 360), (240, 404),
                       (256, 468)]], 2.5, 10, 1.0)
+    # soft washes: mist across the middle, shade under the veranda, the heap's shadow
+    v = ink.wash(v, [[(0, 232), (140, 220), (300, 236), (422, 226), (422, 262), (200, 270), (0, 262)]],
+                 9, 250, 0.55)
+    v = ink.wash(v, [[(200, 330), (422, 324), (422, 360), (210, 366)]], 6, 60, 0.35)
+    v = ink.wash(v, [[(150, 340), (230, 336), (250, 350), (160, 356)]], 5, 70, 0.35)
+    v = ink.grain(v, rng)
+    # the heap's skulls, back rows first, the lowest half sunk in the dark: laid
+    # after the paper's grain, clean as the great skull
     lowest = [(x + rng.uniform(-4, 4), 452 + rng.uniform(-3, 3), rng.uniform(0.95, 1.15), rng.uniform(-0.3, 0.3))
               for x in np.arange(58, 250, 30)]
     for cx, cy, s, ang in sorted(HEAP, key=lambda t: t[1]) + lowest:
@@ -497,12 +508,6 @@ def background(rng):
         # deeper in the heap, deeper in its shade
         v = lay(v, (glaze(g, 0.4 * np.clip((cy - 362) / 90, 0, 1), 150), a, x0, y0))
     v = ink.wash(v, [[(40, 470), (44, 456), (150, 446), (256, 456), (258, 470)]], 4, 12, 0.8)
-    # soft washes: mist across the middle, shade under the veranda, the heap's shadow
-    v = ink.wash(v, [[(0, 232), (140, 220), (300, 236), (422, 226), (422, 262), (200, 270), (0, 262)]],
-                 9, 250, 0.55)
-    v = ink.wash(v, [[(200, 330), (422, 324), (422, 360), (210, 366)]], 6, 60, 0.35)
-    v = ink.wash(v, [[(150, 340), (230, 336), (250, 350), (160, 356)]], 5, 70, 0.35)
-    v = ink.grain(v, rng)
     v = ink.light_zone(v, (69, 118, 0, 119))
     return ink.frame_and_fade(v, "left", 44)
 
