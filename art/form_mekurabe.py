@@ -424,17 +424,19 @@ def background(rng):
         ink.line(ctx, [(x, 180), (x, 238)], 0.9, 50, 0.9, smooth=False)
     ink.poly(ctx, [(200, 300), (422, 294), (422, 320), (196, 326)], 168)
     ink.edge(ctx, [(200, 300), (422, 294), (422, 320), (196, 326)], 2.4)
-    for k in range(6):
-        y = 302 + 4 * k
-        ink.line(ctx, [(200 - k, y), (422, y - 6 + k)], 0.8, 90, 0.8, smooth=False)
+    for k in range(6):   # the boards' joints, each laid by hand
+        y = 302 + 4 * k + rng.uniform(-0.6, 0.6)
+        ink.line(ctx, [(200 - k, y), (422, y - 6 + k + rng.uniform(-0.8, 0.8))], rng.uniform(0.6, 1.1),
+                 int(rng.uniform(60, 110)), 0.8, smooth=False)
     ink.brush(ctx, [(196, 326), (422, 320)], 3, 25, taper=(0.02, 0.02))
     for x in (214, 300, 395):
         ink.brush(ctx, [(x, 326), (x, 352)], 5, 40, taper=(0.02, 0.2))
     ink.poly(ctx, [(198, 326), (422, 320), (422, 331), (202, 338)], 8)  # ink under the boards
     # a stepping stone before the veranda, and a stone lantern
-    ink.ellipse(ctx, 262, 352, 26, 8, 150)
-    ink.ellipse(ctx, 262, 350, 24, 6, 190, 0.8)
-    ink.ellipse(ctx, 262, 352, 26, 8, 30, stroke=1.4)
+    stone = [(262 + 26 * math.cos(t), 352 + 8 * math.sin(t)) for t in np.linspace(0, 2 * math.pi, 24, endpoint=False)]
+    ink.blob(ctx, stone, 150)
+    ink.ellipse(ctx, 258, 349.5, 21, 5, 196, 0.8)
+    ink.contour(ctx, stone, 2.0, 20, (-0.45, -0.89), dark_gain=1.1)
     lx = 352
     ink.poly(ctx, [(lx - 8, 410), (lx + 8, 410), (lx + 6, 372), (lx - 6, 372)], 150)
     ink.poly(ctx, [(lx - 14, 372), (lx + 14, 372), (lx + 12, 352), (lx - 12, 352)], 175)
@@ -442,10 +444,12 @@ def background(rng):
     ink.poly(ctx, [(lx - 22, 352), (lx, 336), (lx + 22, 352)], 120)
     ink.ellipse(ctx, lx, 334, 3, 3, 90)
     ink.poly(ctx, [(lx - 16, 416), (lx + 16, 416), (lx + 12, 408), (lx - 12, 408)], 130)
-    for pts in ([(lx - 8, 410), (lx - 6, 372)], [(lx + 8, 410), (lx + 6, 372)], [(lx - 22, 352), (lx, 336), (lx + 22, 352), (lx - 22, 352)],
-                [(lx - 14, 372), (lx - 12, 352)], [(lx + 14, 372), (lx + 12, 352)], [(lx - 14, 372), (lx + 14, 372)],
-                [(lx - 16, 416), (lx + 16, 416)]):
-        ink.line(ctx, pts, 1.3, 25, smooth=False)
+    # each stone's side away from the light in a darker wash, the roof's underside in ink
+    ink.poly(ctx, [(lx + 1, 410), (lx + 8, 410), (lx + 6, 372), (lx + 1, 372)], 90, 0.8)
+    ink.poly(ctx, [(lx + 6, 372), (lx + 14, 372), (lx + 12, 352), (lx + 6, 352)], 110, 0.8)
+    ink.poly(ctx, [(lx, 336), (lx + 22, 352), (lx + 4, 352)], 60, 0.8)
+    ink.stroke(ctx, [(lx - 23, 353), (lx, 355), (lx + 23, 353)], 2.4, 10, lift=(0.1, 0.2), rng=rng)
+    ink.stroke(ctx, [(lx - 17, 416), (lx + 17, 416)], 2.0, 20, lift=(0.1, 0.2), rng=rng)
     for part in ([(lx - 8, 410), (lx + 8, 410), (lx + 6, 372), (lx - 6, 372)],
                  [(lx - 14, 372), (lx + 14, 372), (lx + 12, 352), (lx - 12, 352)],
                  [(lx - 22, 352), (lx, 336), (lx + 22, 352)]):
@@ -454,9 +458,13 @@ def background(rng):
     trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
     ink.brush(ctx, trunk, 17, 14, taper=(0.05, 0.5))
     ink.brush(ctx, [(x - 4, y) for x, y in trunk[:4]], 4, 120, 0.7, taper=(0.1, 0.4))
-    for y in range(140, 325, 13):
+    y = 140.0
+    while y < 325:   # bark: knots and cracks at uneven steps
         x = 176 + 4 * math.sin(y / 30)
-        ink.line(ctx, [(x - 6, y), (x - 1, y + 3), (x + 5, y + 1)], 1.0, 15, 0.8)
+        ln = rng.uniform(6, 12)
+        ink.stroke(ctx, [(x - ln * 0.5, y), (x - 1, y + rng.uniform(1.5, 4)), (x + ln * 0.5, y + rng.uniform(-1, 2))],
+                   rng.uniform(0.8, 1.6), 10, lift=(0.2, 0.4), rng=rng)
+        y += rng.uniform(8, 20)
     for pts, wd in (([(176, 200), (220, 160), (262, 130), (300, 118)], 8),
                     ([(172, 150), (150, 124), (136, 112)], 6),
                     ([(182, 110), (240, 70), (300, 52), (350, 46)], 7),
