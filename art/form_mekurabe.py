@@ -121,8 +121,8 @@ def skull_features(ctx, rng, light=LIGHT):
     ink.stroke(ctx, [(56.2, 31.6), (55.6, 35.0), (56.4, 37.8)], 0.8, 236, lift=(0.3, 0.3))
     # teeth: the upper row under the face, the bite, the lower row in the jaw
     ink.blob(ctx, [(48.6, 37.6), (70.0, 37.2), (70.2, 44.8), (49.8, 45.4), (47.0, 41.6)], 0)
-    tooth_row(ctx, 49.4, 69.8, 37.7, 41.2, [2.6, 3.0, 3.4, 4.2, 4.4, 3.6], rng, True)
-    tooth_row(ctx, 50.6, 68.6, 41.8, 44.8, [2.6, 3.2, 4.0, 4.2, 3.8], rng, False)
+    tooth_row(ctx, 49.4, 69.8, 37.7, 41.2, [2.8, 3.4, 4.6, 5.2, 4.2], rng, True)
+    tooth_row(ctx, 50.6, 68.6, 41.8, 44.8, [3.4, 4.6, 5.0, 4.0], rng, False)
     # the jaw: its branch rising in front of the ear, the chin's line
     ink.stroke(ctx, [(43.0, 36.2), (44.6, 40.6), (46.4, 44.6), (49.6, 47.2)], 0.9, 40, 0.9,
                lift=(0.2, 0.5), rng=rng)
