@@ -47,12 +47,13 @@ def eyeball_spots():
 # jut, a notch under it, the upper teeth as a narrower block, the bite, the
 # chin, the jaw's angle and branch, a notch behind the branch, the mastoid
 # and the base rounding back up into the dome.
-SKULL = [(16.5, 32.4), (11.0, 29.6), (7.2, 23.6), (6.8, 16.5), (9.4, 9.0), (15.6, 3.6), (25, 0.6), (38, 0.0), (50, 0.9),
-         (59.5, 3.2), (66.5, 7.0), (71.0, 10.6), (74.2, 13.4), (73.4, 16.0), (70.4, 18.4), (71.2, 22.0),
+SKULL = [(16.5, 32.4), (11.0, 29.6), (7.2, 23.6), (6.8, 16.5), (9.4, 9.0), (15.6, 3.6), (25, 0.6), (38, 0.0),
+         (50, 0.9), (59.5, 3.2), (66.5, 7.0), (71.0, 10.6), (74.2, 13.4), (73.4, 16.0), (70.4, 18.4), (71.2, 22.0),
          (73.8, 25.2), (74.8, 28.4), (73.6, 31.0), (70.4, 32.6), (68.4, 34.2), (69.6, 36.0), (70.2, 40.4),
          (66.8, 41.8), (68.8, 43.4), (68.6, 46.4), (66.0, 48.4), (58, 48.9), (50.5, 48.4), (46.4, 47.2),
          (44.0, 42.0), (42.4, 37.0), (40.0, 35.2), (37.4, 37.6), (34.0, 38.4), (31.0, 36.4), (23, 34.4)]
-SKULL = [(x if x >= 44 else 44 - (44 - x) * 0.88, y) for x, y in SKULL]   # the vault foreshortened behind the turned face
+# the vault foreshortened behind the turned face
+SKULL = [(x if x >= 44 else 44 - (44 - x) * 0.88, y) for x, y in SKULL]
 SOCKET = (55.3, 21.7, 13.7, 7.9)   # centre and half axes of the great socket
 NOSE = [(60.2, 30.6), (62.0, 33.0), (63.2, 35.8), (62.0, 37.4), (60.6, 37.0), (60.0, 36.0),
         (59.2, 37.0), (57.8, 37.4), (56.8, 35.8), (58.2, 33.0)]   # an upturned heart under the socket
