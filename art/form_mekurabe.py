@@ -87,7 +87,7 @@ def hollow_washes(ctx):
     socket, round the socket's rim, the dark gap under the cheekbone's arch
     in front of the jaw's branch, the notch under the far cheekbone, behind
     the branch.  Laid soft by the caller."""
-    ink.blob(ctx, [(37.5, 9.5), (43, 8.2), (44.5, 14), (43.5, 24), (41.5, 29.5), (39, 24), (38, 16)], 0, 0.45)
+    ink.blob(ctx, [(37.5, 9.5), (43, 8.2), (44.5, 14), (43.5, 24), (41.5, 29.5), (39, 24), (38, 16)], 0, 0.6)
     ink.blob(ctx, superellipse(*SOCKET[:2], SOCKET[2] + 2.2, SOCKET[3] + 2.0, p=2.3, n=32), 0, 0.45)
     ink.blob(ctx, [(41.2, 34.6), (48.6, 35.0), (49.4, 37.6), (46.6, 39.8), (43.4, 38.8)], 0, 0.95)
     ink.blob(ctx, [(65.5, 31.6), (70.5, 31.4), (69.6, 36.8), (66.4, 36.4)], 0, 0.6)
@@ -113,8 +113,13 @@ def skull_features(ctx, rng, light=LIGHT):
     ink.stroke(ctx, [(cx - rx + 0.4, cy + 1.5), (cx - rx + 2.5, cy - ry + 0.8), (cx, cy - ry - 0.6),
                      (cx + rx - 2.5, cy - ry + 0.6), (cx + rx - 0.2, cy + 1.0)], 2.2, 0, lift=(0.3, 0.3),
                swell=0.2, rng=rng)
+    # the temple's ridge: a pale line arching from the brow's end over the
+    # side of the vault and down to the ear, parting vault from face
+    ink.stroke(ctx, [(42.5, 9.6), (35, 5.6), (26, 7.4), (21.5, 15), (24, 25), (31, 31.2)], 1.0, 168, 0.9,
+               lift=(0.25, 0.5), rng=rng)
     # the near cheekbone jutting at the socket's lower corner, its arch running back to the ear
     ink.blob(ctx, [(40.8, 28.6), (45.5, 29.6), (49.6, 31.6), (48.6, 34.0), (43.8, 34.2), (41.0, 31.8)], 236)
+    ink.stroke(ctx, [(46, 31.6), (41, 31.8), (36.5, 32.2)], 1.6, 240, lift=(0.1, 0.5))
     ink.stroke(ctx, [(49.2, 33.8), (44.5, 34.4), (40.5, 33.8)], 1.0, 20, lift=(0.1, 0.6), rng=rng)
     ink.ellipse(ctx, 38.2, 32.6, 1.3, 1.5, 40)
     # nose: a black upturned heart, lit bone down its near edge
