@@ -40,23 +40,24 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# Outline of the upright pose in king(0) coordinates (75x49), the face turned
-# three-quarters to the right.  Every landmark notches the outline, so the
-# skull names itself from its shape alone at any turn: the round dome, the
-# brow ridge jutting over a step in where the socket lies, the cheekbone's
-# jut, a notch under it, the upper teeth as a narrower block, the bite, the
-# chin, the jaw's angle and branch, a notch behind the branch, the mastoid
-# and the base rounding back up into the dome.
-SKULL = [(16.5, 32.4), (11.0, 29.6), (7.2, 23.6), (6.8, 16.5), (9.4, 9.0), (15.6, 3.6), (25, 0.6), (38, 0.0),
-         (50, 0.9), (59.5, 3.2), (66.5, 7.0), (71.0, 10.6), (74.2, 13.4), (73.4, 16.0), (70.4, 18.4), (71.2, 22.0),
-         (73.8, 25.2), (74.8, 28.4), (73.6, 31.0), (70.4, 32.6), (68.4, 34.2), (69.6, 36.0), (70.2, 40.4),
-         (66.8, 41.8), (68.8, 43.4), (68.6, 46.4), (66.0, 48.4), (58, 48.9), (50.5, 48.4), (46.4, 47.2),
-         (44.0, 42.0), (42.4, 37.0), (40.0, 35.2), (37.4, 37.6), (34.0, 38.4), (31.0, 36.4), (23, 34.4)]
-# the vault foreshortened behind the turned face
-SKULL = [(x if x >= 44 else 44 - (44 - x) * 0.88, y) for x, y in SKULL]
-SOCKET = (55.3, 21.7, 13.7, 7.9)   # centre and half axes of the great socket
-NOSE = [(60.2, 30.6), (62.0, 33.0), (63.2, 35.8), (62.0, 37.4), (60.6, 37.0), (60.0, 36.0),
-        (59.2, 37.0), (57.8, 37.4), (56.8, 35.8), (58.2, 33.0)]   # an upturned heart under the socket
+# Outline of the upright pose in king(0) coordinates (75x49): the skull in
+# three-quarter view facing right, its face filling the front of the box and
+# the dome of the vault behind and above it.  Every landmark notches the
+# outline, so the skull names itself from its shape at any turn: the brow
+# jutting over a step in where the socket lies, the far cheekbone's jut, the
+# upper teeth, the bite, the lower jaw's chin and angle, its branch rising
+# to the ear, the mastoid behind it and the base rounding back up.
+SKULL = [(11.5, 33.0), (7.4, 27.5), (6.4, 19.0), (8.8, 10.6), (14.6, 4.4), (23, 0.8), (34, 0.0), (46, 1.0),
+         (56.5, 3.4), (63.6, 6.4), (69.2, 9.4), (73.8, 12.0), (73.2, 15.0), (70.6, 18.0), (71.0, 22.6),
+         (73.9, 26.4), (73.8, 30.0), (71.2, 32.0), (71.2, 34.8), (73.4, 37.0), (73.4, 40.6), (71.4, 41.9),
+         (72.8, 43.2), (72.6, 46.2), (69.4, 48.6), (58, 48.9), (46.0, 48.6), (39.4, 47.6), (35.6, 44.2),
+         (32.6, 38.8), (30.8, 35.0), (28.8, 34.6), (27.4, 37.4), (24.8, 38.4), (21.6, 36.0), (16.5, 35.0)]
+# the vault foreshortened behind the face, which the three-quarter view turns to us
+SKULL = [(x if x >= 40 else 40 - (40 - x) * 0.72, y) for x, y in SKULL]
+SOCKET = (55.4, 21.1, 13.4, 7.9)   # centre and half axes of the great socket
+# an upturned heart under the socket: pointed at the top, two lobes below
+NOSE = [(56.9, 30.0), (59.8, 31.2), (62.0, 34.2), (61.6, 36.8), (59.2, 37.2), (57.0, 35.8),
+        (54.8, 37.2), (52.4, 36.8), (51.8, 34.2), (54.0, 31.2)]
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -82,57 +83,61 @@ def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down):
 
 
 def hollow_washes(ctx):
-    """Where bone turns in and keeps from the light whatever the turn, each
-    wash as strong as the hollow is deep: the temple arching behind the
-    socket, round the socket's rim, the dark gap under the cheekbone's arch
-    in front of the jaw's branch, the notch under the far cheekbone, behind
-    the branch.  Laid soft by the caller."""
-    ink.blob(ctx, [(37.5, 9.5), (43, 8.2), (44.5, 14), (43.5, 24), (41.5, 29.5), (39, 24), (38, 16)], 0, 0.6)
-    ink.blob(ctx, superellipse(*SOCKET[:2], SOCKET[2] + 2.2, SOCKET[3] + 2.0, p=2.3, n=32), 0, 0.45)
-    ink.blob(ctx, [(41.2, 34.6), (48.6, 35.0), (49.4, 37.6), (46.6, 39.8), (43.4, 38.8)], 0, 0.95)
-    ink.blob(ctx, [(65.5, 31.6), (70.5, 31.4), (69.6, 36.8), (66.4, 36.4)], 0, 0.6)
-    ink.blob(ctx, [(33, 32.6), (39, 33.4), (41.6, 36.6), (36, 37.6), (33.5, 36.4)], 0, 0.6)
+    """Where bone turns in and keeps from the light whatever the turn: the
+    temple behind the socket, the far side of the face beyond it, under both
+    cheekbones, behind the jaw's branch, under the jaw.  One mid wash, laid
+    soft by the caller."""
+    ink.blob(ctx, [(37.1, 11.5), (40.0, 11.6), (41.4, 17), (40.4, 24), (38.6, 27.0), (37.1, 21), (36.7, 15)], 0,
+             0.6)
+    ink.blob(ctx, [(68.6, 12.6), (72.4, 14.6), (70.4, 19), (70.6, 24.6), (68.0, 22)], 0)
+    ink.blob(ctx, [(38.1, 33.4), (49.4, 33.6), (50.6, 36.8), (44, 37.8), (38.6, 37.0)], 0)
+    ink.blob(ctx, [(64.8, 31.8), (71.4, 31.4), (71.0, 35.8), (66.0, 36.2)], 0)
+    ink.blob(ctx, [(26.6, 34.0), (31.4, 33.8), (33.1, 37.0), (29.5, 38.4), (27.0, 37.0)], 0)
+    ink.blob(ctx, [(37.4, 44.0), (44.6, 46.2), (54, 48.8), (41, 48.6), (37.0, 46.2)], 0)
 
 
 def skull_features(ctx, rng, light=LIGHT):
-    """Socket, nose, cheek, teeth, jaw and a crack, in king(0) coordinates;
-    light is the direction towards the light in these coordinates."""
+    """The face and its landmarks, big enough to read at 1:1, in king(0)
+    coordinates; light is the direction towards the light in these
+    coordinates."""
     cx, cy, rx, ry = SOCKET
-    # the brow ridge: a broad lit band of bone over the socket
-    ink.stroke(ctx, [(43, 11.2), (52, 9.0), (62, 9.4), (70.5, 12.6)], 2.6, 238, lift=(0.2, 0.3), swell=0.1)
-    ink.stroke(ctx, [(45, 8.4), (53, 6.6), (62, 7.0), (68, 9.2)], 0.9, 150, 0.8, lift=(0.4, 0.4), rng=rng)
     # one crack in the dome
-    ink.stroke(ctx, [(27.5, 0.4), (28.6, 3.4), (26.8, 6.0), (27.6, 9.4), (26.0, 12.0)], 0.8, 30,
-               lift=(0.1, 0.6), swell=0.4, rng=rng, smooth=False)
+    ink.stroke(ctx, [(29.2, 0.4), (30.2, 3.6), (28.8, 6.4), (29.5, 9.8)], 0.9, 30,
+               lift=(11.3, 0.6), swell=0.4, rng=rng, smooth=False)
+    # the heavy brow: a broad lit band of bone over the socket, from the
+    # temple across the face
+    ink.stroke(ctx, [(38.2, 12.4), (47, 8.4), (60, 8.2), (72.8, 12.4)], 3.4, 240, lift=(11.3, 0.3), swell=0.1)
     # the socket: a black hollow whose wall turned to the light catches a little of it
     sock = superellipse(cx, cy, rx, ry, p=2.3)
-    ink.blob_clipped(ctx, sock, 58)
-    ink.blob(ctx, [(x + light[0] * 1.7, y + light[1] * 1.7) for x, y in sock], 0)
+    ink.blob_clipped(ctx, sock, 62)
+    ink.blob(ctx, [(x + light[0] * 1.8, y + light[1] * 1.8) for x, y in sock], 0)
     ctx.restore()
     # the brow's overhang pressed hard into the top of the socket, thinning down its sides
     ink.stroke(ctx, [(cx - rx + 0.4, cy + 1.5), (cx - rx + 2.5, cy - ry + 0.8), (cx, cy - ry - 0.6),
-                     (cx + rx - 2.5, cy - ry + 0.6), (cx + rx - 0.2, cy + 1.0)], 2.2, 0, lift=(0.3, 0.3),
+                     (cx + rx - 2.5, cy - ry + 0.6), (cx + rx - 0.2, cy + 1.0)], 2.4, 0, lift=(11.4, 0.3),
                swell=0.2, rng=rng)
-    # the temple's ridge: a pale line arching from the brow's end over the
-    # side of the vault and down to the ear, parting vault from face
-    ink.stroke(ctx, [(42.5, 9.6), (35, 5.6), (26, 7.4), (21.5, 15), (24, 25), (31, 31.2)], 1.0, 168, 0.9,
-               lift=(0.25, 0.5), rng=rng)
-    # the near cheekbone jutting at the socket's lower corner, its arch running back to the ear
-    ink.blob(ctx, [(40.8, 28.6), (45.5, 29.6), (49.6, 31.6), (48.6, 34.0), (43.8, 34.2), (41.0, 31.8)], 236)
-    ink.stroke(ctx, [(46, 31.6), (41, 31.8), (36.5, 32.2)], 1.6, 240, lift=(0.1, 0.5))
-    ink.stroke(ctx, [(49.2, 33.8), (44.5, 34.4), (40.5, 33.8)], 1.0, 20, lift=(0.1, 0.6), rng=rng)
-    ink.ellipse(ctx, 38.2, 32.6, 1.3, 1.5, 40)
-    # nose: a black upturned heart, lit bone down its near edge
+    # both cheekbones as lit bumps beside the nose, the far one foreshortened;
+    # the near one's arch runs back to the ear, its ink hole behind
+    ink.blob(ctx, [(36.7, 27.6), (42.0, 28.8), (49.6, 31.0), (49.0, 33.4), (42.4, 33.8), (37.1, 31.6)], 242)
+    ink.stroke(ctx, [(40, 31.0), (35.0, 31.4), (30.6, 31.2)], 2.0, 238, lift=(11.3, 0.5))
+    ink.stroke(ctx, [(49.6, 33.4), (43.5, 34.2), (37.1, 33.2)], 1.3, 30, lift=(11.3, 0.6), rng=rng)
+    ink.ellipse(ctx, 30.2, 33.6, 1.8, 2.0, 10)
+    ink.blob(ctx, [(66.6, 27.2), (71.4, 26.6), (73.0, 29.2), (71.4, 31.2), (67.2, 30.6)], 242)
+    ink.stroke(ctx, [(66.4, 31.4), (69.2, 31.8), (71.8, 31.0)], 1.0, 40, lift=(11.3, 0.5), rng=rng)
+    # the nose: a big black upturned heart, lit bone down its near edge
     ink.blob(ctx, NOSE, 0)
-    ink.stroke(ctx, [(56.2, 31.6), (55.6, 35.0), (56.4, 37.8)], 0.8, 236, lift=(0.3, 0.3))
-    # teeth: the upper row under the face, the bite, the lower row in the jaw
-    ink.blob(ctx, [(48.6, 37.6), (70.0, 37.2), (70.2, 44.8), (49.8, 45.4), (47.0, 41.6)], 0)
-    tooth_row(ctx, 49.4, 69.8, 37.7, 41.2, [2.8, 3.4, 4.6, 5.2, 4.2], rng, True)
-    tooth_row(ctx, 50.6, 68.6, 41.8, 44.8, [3.4, 4.6, 5.0, 4.0], rng, False)
-    # the jaw: its branch rising in front of the ear, the chin's line
-    ink.stroke(ctx, [(43.0, 36.2), (44.6, 40.6), (46.4, 44.6), (49.6, 47.2)], 0.9, 40, 0.9,
-               lift=(0.2, 0.5), rng=rng)
-    ink.stroke(ctx, [(52, 46.6), (60, 47.0), (67.4, 45.6)], 0.7, 90, 0.8, lift=(0.3, 0.4))
+    ink.stroke(ctx, [(53.4, 31.4), (51.8, 34.4), (52.0, 37.2)], 1.0, 242, lift=(11.4, 0.3))
+    # the dark gap under the cheekbone's arch, in front of the jaw's branch
+    ink.blob(ctx, [(37.1, 35.0), (42.6, 35.4), (43.0, 40.0), (39.1, 41.4), (36.8, 38.6)], 12)
+    # teeth: black behind them, the upper row across the face, the bite,
+    # the lower jaw's row; a few big uneven blocks
+    ink.blob(ctx, [(42.4, 38.0), (73.2, 37.8), (73.0, 44.4), (46.0, 44.8), (42.6, 41.6)], 0)
+    tooth_row(ctx, 43.0, 72.8, 37.2, 41.2, [4.2, 5.6, 6.2, 7.0, 5.4, 3.4], rng, True)
+    tooth_row(ctx, 46.0, 71.6, 42.4, 45.4, [5.0, 6.0, 6.8, 5.6, 4.0], rng, False)
+    # the jaw: its branch rising to the ear, the line of its underside
+    ink.stroke(ctx, [(33.8, 35.8), (35.2, 40.4), (37.0, 44.6), (40.0, 47.4)], 1.2, 40, 0.9,
+               lift=(11.3, 0.5), rng=rng)
+    ink.stroke(ctx, [(46, 46.8), (58, 47.3), (68.6, 46.2)], 0.8, 110, 0.8, lift=(11.4, 0.4))
 
 
 def draw_skull(ctx, rng):
@@ -151,8 +156,8 @@ def draw_skull(ctx, rng):
 # Turn of each pose, degrees counter-clockwise: chosen so the skull fills each
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
-POSE_SCALE = 0.97
-BONE, PALE, MID, HOLLOW = 230, 196, 150, 96   # bone, the shadow side's pale and mid washes, the hollows
+POSE_SCALE = 1.06
+BONE, PALE, MID = 230, 184, 140   # bone, the shadow side's pale wash, the hollows' mid wash
 
 
 def glaze(v, s, tone):
@@ -215,12 +220,20 @@ def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
     ctx.restore()
     v, _ = ink.read(surf)
     soft = ss * 1.3
-    v = glaze(v, ink.crescent(cov, LIGHT, 9.0 * ss * sc, soft=2 * soft), PALE)
-    v = glaze(v, ink.crescent(cov, LIGHT, 4.2 * ss * sc, soft=soft), MID)
+    # one pale wash on the side away from the light, flat with a soft edge,
+    # and one mid wash in the hollows
+    v = glaze(v, ink.crescent(cov, LIGHT, 20.0 * ss * sc, soft=0.6 * soft), PALE)
     surf, ctx = placed()
     hollows(ctx)
     _, hol = ink.read(surf)
-    v = glaze(v, ink.blur(hol, soft) * cov, HOLLOW)
+    # the light reaches into the hollows on its own side, less on the far
+    # one: so the hollows, which turn with the skull, do not turn the light
+    h, w = cov.shape
+    yy, xx = np.mgrid[0:h, 0:w]
+    t = -(xx * LIGHT[0] + yy * LIGHT[1])
+    ins = cov > 0.5
+    t = np.clip((t - t[ins].min()) / max(np.ptp(t[ins]), 1e-9), 0, 1)
+    v = glaze(v, ink.blur(hol, soft) * cov * (0.15 + 0.85 * t), MID)
     return ink.reduce_layer(v, cov, ss)
 
 
@@ -236,74 +249,55 @@ def almond(x, y, rx, ry, n=24, tilt=0.0):
     return out
 
 
-def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=44, white=212):
-    """A living eye: its white a pale wash greying into the corners and under
-    the lid, a dark iris turned where it looks with a wet glint, the upper lid
-    one pressed stroke of ink, the lower a lighter one."""
-    rng = np.random.default_rng(int(x * 37 + y * 11))
-    ink.ellipse(ctx, x, y, r, r, white)
-    ctx.save()
-    ctx.arc(x, y, r, 0, 2 * math.pi)
-    ctx.clip()  # the shading stays on the ball, so the mask is its circle
-    for side in (-1, 1):   # the ball turning away at the corners
-        ink.ellipse(ctx, x + side * r * 0.98, y + r * 0.1, r * 0.42, r * 0.7, 150, 0.6)
-    ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
-    ri = r * 0.5
-    ink.ellipse(ctx, ix, iy, ri, ri, iris)
-    ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
-    # the lid's shadow on the top of the ball, then the lid itself
-    edge = [(x - r * 1.1, y - r * 0.05), (x - r * 0.5, y - r * 0.72 + rng.uniform(-0.08, 0.08) * r),
-            (x + r * 0.1, y - r * 0.84), (x + r * 0.6, y - r * 0.68 + rng.uniform(-0.08, 0.08) * r),
-            (x + r * 1.1, y - r * 0.1)]
-    ink.blob(ctx, [(px, py + r * 0.3) for px, py in edge] + [(x + r * 1.2, y - r * 1.3), (x - r * 1.2, y - r * 1.3)],
-             120, 0.5)
-    ink.blob(ctx, edge + [(x + r * 1.2, y - r * 1.3), (x - r * 1.2, y - r * 1.3)], 30)
-    ink.stroke(ctx, edge, r * 0.5, 5, lift=(0.2, 0.35), swell=0.35, rng=rng)
-    ink.ellipse(ctx, ix - ri * 0.38, iy - ri * 0.3, ri * 0.34, ri * 0.3, 250)
-    ink.stroke(ctx, [(x - r * 0.9, y + r * 0.45), (x + r * 0.1, y + r * 0.95), (x + r * 0.95, y + r * 0.35)],
-               r * 0.2, 80, 0.9, lift=(0.4, 0.3), rng=rng)
-    ctx.restore()
-
-
-def heap_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0):
-    """One of the heap's eyes, deep in its black socket: a pointed almond of
-    pale white under a pressed stroke of lid, the iris half hidden under it,
-    a black pupil and a wet glint."""
+def lidded_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0, lid=0.3, socket=False):
+    """A living eye narrowed in a stare: a pointed almond of pale white, the
+    upper lid pressed down over it (lid: the part of the opening it hides)
+    and edged with one pressed stroke of ink, the iris half under it with a
+    black pupil and a wet glint, a lighter stroke for the lower lid."""
     c, s = math.cos(tilt), math.sin(tilt)
 
     def at(px, py):
         return (x + px * c - py * s, y + px * s + py * c)
 
-    ink.ellipse(ctx, x, y, rx * 1.12, ry * 1.55, 0, angle=tilt)   # the socket's own black
-    shape = almond(0, 0, rx, ry)
-    shape = [at(px, py) for px, py in shape]
-    ink.blob(ctx, shape, 206)
+    if socket:   # the socket's own black round it
+        ink.ellipse(ctx, x, y, rx * 1.12, ry * 1.55, 0, angle=tilt)
+    shape = [at(px, py) for px, py in almond(0, 0, rx, ry)]
+    ink.blob(ctx, shape, 208)
     ctx.save()
     ink.path(ctx, ink.spline(shape, closed=True))
     ctx.close_path()
     ctx.clip()
     for side in (-1, 1):   # grey corners where the ball turns away
-        ink.ellipse(ctx, *at(side * rx * 0.92, 0), rx * 0.22, ry * 0.7, 170, 0.7)
-    ix, iy = at(look[0] * rx * 0.35, look[1] * ry * 0.2 - ry * 0.1)
-    ri = ry * 0.82
+        ink.ellipse(ctx, *at(side * rx * 0.92, 0), rx * 0.24, ry * 0.8, 160, 0.7)
+    ix, iy = at(look[0] * rx * 0.4, look[1] * ry * 0.25 + ry * 0.05)
+    ri = ry * 0.9
     ink.ellipse(ctx, ix, iy, ri, ri, iris)
     ink.ellipse(ctx, ix, iy, ri * 0.5, ri * 0.5, 0)
-    ink.ellipse(ctx, ix - ri * 0.35, iy - ri * 0.4, ri * 0.3, ri * 0.26, 250)
+    # the lid's shadow on the ball, then the lid pressed down over it
+    edge_y = -ry * (1 - 2 * lid)
+    ink.blob(ctx, [at(-rx * 1.2, -ry * 0.1), at(0, edge_y + ry * 0.45), at(rx * 1.2, -ry * 0.1),
+                   at(rx * 1.2, -ry * 1.4), at(-rx * 1.2, -ry * 1.4)], 120, 0.6)
+    ink.blob(ctx, [at(-rx * 1.2, -ry * 0.2), at(0, edge_y), at(rx * 1.2, -ry * 0.2),
+                   at(rx * 1.2, -ry * 1.4), at(-rx * 1.2, -ry * 1.4)], 22)
+    gx, gy = at(look[0] * rx * 0.4 - ri * 0.4, edge_y + ri * 0.5)
+    ink.ellipse(ctx, gx, gy, max(ri * 0.3, 0.55), max(ri * 0.26, 0.5), 250)
     ctx.restore()
-    # the lid: a pressed stroke along the top, past the outer corner; a
-    # lighter one below
-    top = [at(-rx * 1.08, ry * 0.05), at(-rx * 0.5, -ry * 0.95), at(rx * 0.2, -ry * 1.05),
-           at(rx * 0.8, -ry * 0.6), at(rx * 1.15, -ry * 0.05)]
-    ink.stroke(ctx, top, ry * 0.55, 5, lift=(0.25, 0.2), swell=0.3, rng=rng)
-    ink.stroke(ctx, [at(-rx * 0.95, ry * 0.2), at(0, ry * 0.95), at(rx * 0.95, ry * 0.25)], ry * 0.22, 40,
+    # the lid's edge: one pressed stroke from corner to corner, past the outer one
+    ink.stroke(ctx, [at(-rx * 1.08, ry * 0.05), at(-rx * 0.55, edge_y * 0.75 - ry * 0.08), at(rx * 0.1, edge_y - ry * 0.05),
+                     at(rx * 0.7, edge_y * 0.7 - ry * 0.06), at(rx * 1.18, -ry * 0.02)],
+               max(ry * 0.5, 1.1), 5, lift=(0.25, 0.2), swell=0.3, rng=rng)
+    ink.stroke(ctx, [at(-rx * 0.95, ry * 0.25), at(0, ry * 0.98), at(rx * 0.95, ry * 0.3)], max(ry * 0.22, 0.6), 60,
                lift=(0.4, 0.3))
 
 
 def eye1():
+    """The great skull's eyes, two of them deep in its one socket, staring
+    the same way from under pressed lids."""
     ss = ink.SS
+    rng = np.random.default_rng(11)
     surf, ctx = ink.layer(24 * ss, 15 * ss, ss)
-    eyeball(ctx, 6.3, 7.5, 5.0, look=(0.7, 0.15))
-    eyeball(ctx, 17.7, 7.5, 5.0, look=(0.7, 0.15))
+    lidded_eye(ctx, 6.4, 7.4, 5.4, 3.6, (0.7, 0.1), 40, rng, tilt=0.06, lid=0.2)
+    lidded_eye(ctx, 17.6, 7.4, 5.4, 3.6, (0.7, 0.1), 40, rng, tilt=-0.06, lid=0.24)
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -312,15 +306,15 @@ def eye2(rng):
     surf, ctx = ink.layer(164 * ss, 87 * ss, ss)
     spots = eyeball_spots()
     for k, (_, _, _, ang) in enumerate(HEAP):
-        # each skull's pair looks one way, tilted with its skull: some stare
-        # wide, some are heavy-lidded, a few squint sideways
-        look = (rng.uniform(-1.0, 1.0), rng.uniform(-0.7, 0.7))
-        open_ = rng.uniform(0.66, 1.0)
-        wide = rng.uniform(1.35, 1.6)
+        # both eyes of a pair look one way, tilted with their skull; the
+        # pairs differ: some stare wide, some are heavy-lidded, some squint
+        look = (rng.uniform(-1.0, 1.0), rng.uniform(-0.6, 0.6))
+        lid = rng.uniform(0.12, 0.42)
+        size = rng.uniform(0.85, 1.2)
         iris = int(rng.uniform(30, 90))
         for x, y, r in spots[2 * k:2 * k + 2]:
-            heap_eye(ctx, x, y, r * wide, r * open_ * rng.uniform(0.92, 1.0),
-                     (look[0] + rng.uniform(-0.15, 0.15), look[1]), iris, rng, tilt=ang + rng.uniform(-0.08, 0.08))
+            lidded_eye(ctx, x, y, r * 1.45 * size, r * 0.95 * size, look, iris, rng, tilt=ang, lid=lid,
+                       socket=True)
     return ink.reduce_layer(*ink.read(surf), ss)
 
 

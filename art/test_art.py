@@ -349,6 +349,23 @@ class SkullJoins(unittest.TestCase):
                     self.assertTrue(np.all(mask[y, x] == bmp.BLACK))
                     self.assertLessEqual(self.lv[king[y, x]].max(), 85)   # the socket's black, not bone
 
+    def test_light_stays_at_the_upper_left_as_the_skull_turns(self):
+        # each pose is lit on the stage, not in the skull's own frame: the bone
+        # turned to the upper left is paler than the bone turned away; the ink
+        # of sockets, nose, teeth and outline, and the pixel round it, left out
+        for n in range(0, 14, 2):
+            with self.subTest(pose=n):
+                v = self.lv[self.pics["mekurabe.king(%d)" % n]].astype(float)
+                inked = np.pad((v < 100) | (self.pics["mekurabe.king(%d)" % (n + 1)] != bmp.BLACK), 1,
+                               constant_values=True)
+                h, w = v.shape
+                near = np.any([inked[1 + dy:1 + dy + h, 1 + dx:1 + dx + w] for dy in (-1, 0, 1) for dx in (-1, 0, 1)],
+                              axis=0)
+                ys, xs = np.nonzero(~near)
+                towards = (xs - xs.mean()) * -0.45 + (ys - ys.mean()) * -0.89
+                lit, away = v[ys, xs][towards > 0].mean(), v[ys, xs][towards < 0].mean()
+                self.assertGreater(lit, away + 8, "lit half %.0f, far half %.0f" % (lit, away))
+
     def test_pile_eyes_sit_in_the_heap_sockets(self):
         import form_mekurabe
         back = self.pics["mekurabe.back"]
