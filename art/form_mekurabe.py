@@ -69,13 +69,13 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
             for a, b in zip(c, s)]
 
 
-def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down):
+def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down, gap=(0.3, 0.5)):
     """A row of teeth: a few pale blocks of uneven width and length, rounded
     at the biting edge, with ink in the gaps between them (the black behind
     is laid by the caller)."""
     xs = x0 + (x1 - x0) * np.concatenate([[0], np.cumsum(widths)]) / sum(widths)
     for a, b in zip(xs[:-1], xs[1:]):
-        g = rng.uniform(0.3, 0.5)
+        g = rng.uniform(*gap)
         root, tip = (y0, y1 - rng.uniform(0, 0.7)) if down else (y1, y0 + rng.uniform(0, 0.7))
         mid = root + (tip - root) * 0.7
         ink.blob(ctx, [(a + g, root), (b - g, root), (b - g - 0.1, mid), ((a + b) / 2 + 0.3, tip),
@@ -132,8 +132,8 @@ def skull_features(ctx, rng, light=LIGHT):
     # teeth: black behind them, the upper row across the face, the bite,
     # the lower jaw's row; a few big uneven blocks
     ink.blob(ctx, [(42.4, 38.0), (73.2, 37.8), (73.0, 44.4), (46.0, 44.8), (42.6, 41.6)], 0)
-    tooth_row(ctx, 43.0, 72.8, 37.2, 41.2, [4.2, 5.6, 6.2, 7.0, 5.4, 3.4], rng, True)
-    tooth_row(ctx, 46.0, 71.6, 42.4, 45.4, [5.0, 6.0, 6.8, 5.6, 4.0], rng, False)
+    tooth_row(ctx, 43.0, 72.8, 37.0, 41.2, [5.0, 6.4, 7.4, 6.0, 4.2], rng, True, gap=(0.45, 0.8))
+    tooth_row(ctx, 46.0, 71.6, 42.4, 45.8, [6.0, 7.4, 6.6, 4.8], rng, False, gap=(0.45, 0.8))
     # the jaw: its branch rising to the ear, the line of its underside
     ink.stroke(ctx, [(33.8, 35.8), (35.2, 40.4), (37.0, 44.6), (40.0, 47.4)], 1.2, 40, 0.9,
                lift=(11.3, 0.5), rng=rng)
@@ -320,41 +320,75 @@ def eye2(rng):
 
 # ---------------------------------------------------------------- background
 
-# A skull of the heap, face on, in its own units: sockets at (-+8, -2); the
-# cheekbones jut at the sides over a notch, the upper jaw's teeth a narrower
-# block below.
+# A skull of the heap, face on, in its own units, drawn as the great skull
+# is: sockets at (-+8, -2) under a heavy brow, a big nose, the cheekbones
+# jutting at the sides over a notch, the upper teeth, the bite, the lower jaw
+# with its own teeth and the chin.
 HEAP_SKULL = [(-16.5, -6), (-14, -15.5), (-6, -20.2), (6, -20.2), (14, -15.5), (16.5, -6), (16.8, 1.5),
-              (14.4, 5.8), (10.6, 7.4), (9.2, 9.5), (8.6, 14.2), (3, 15.6), (-3, 15.6), (-8.6, 14.2),
-              (-9.2, 9.5), (-10.6, 7.4), (-14.4, 5.8), (-16.8, 1.5)]
+              (14.6, 6.0), (12.4, 8.6), (12.6, 14.2), (9.4, 18.6), (3.5, 20.4), (-3.5, 20.4), (-9.4, 18.6),
+              (-12.6, 14.2), (-12.4, 8.6), (-14.6, 6.0), (-16.8, 1.5)]
+HEAP_NOSE = [(0, 2.2), (1.9, 4.2), (3.0, 7.0), (2.5, 8.8), (1.0, 8.9), (0, 8.0), (-1.0, 8.9), (-2.5, 8.8),
+             (-3.0, 7.0), (-1.9, 4.2)]
 
 
-def heap_features(ctx, light, rng):
+def turned(pts, u):
+    """A heap skull's points turned a little to one side (u > 0: to the
+    right): the middle of the face moves towards the turn, the far side of
+    the head narrows and the near side widens."""
+    out = []
+    for x, y in pts:
+        x = x + 2.8 * u * max(0.0, 1 - (x / 12.0) ** 2)
+        if abs(x) > 9:
+            far = x * u > 0
+            x = math.copysign(9 + (abs(x) - 9) * ((1 - 1.3 * abs(u)) if far else (1 + 0.4 * abs(u))), x)
+        out.append((x, y))
+    return out
+
+
+def heap_features(ctx, light, rng, u):
+    # the brow's lit band over both sockets
+    ink.stroke(ctx, turned([(-14.5, -7.6), (-7, -9.6), (0, -8.4), (7, -9.6), (14.5, -7.6)], u), 2.6, 240,
+               lift=(0.2, 0.2), swell=0.1)
     for side in (-1, 1):
         sx, sy = side * SOCKET_DX, SOCKET_DY
-        ink.blob(ctx, superellipse(sx, sy, 6.0, 5.4, p=2.6, n=24), 0)
-        ink.stroke(ctx, [(sx - 6.4, sy - 2.4), (sx - side * 1.2, sy - 6.8), (sx + 6.4, sy - 2.4)], 2.2, 0,
-                   lift=(0.3, 0.3), rng=rng)
-    ink.blob(ctx, [(0, 3.2), (2.0, 6.2), (2.4, 8.4), (0.9, 9.0), (0, 8.0), (-0.9, 9.0), (-2.4, 8.4), (-2.0, 6.2)], 0)
-    ink.blob(ctx, [(-8.6, 9.8), (8.6, 9.8), (8.2, 14.4), (-8.2, 14.4)], 0)
-    widths = rng.uniform(2.2, 3.6, 5)
-    tooth_row(ctx, -8.0, 8.0, 10.2, 14.2, widths, rng, True)
+        narrow = 1 - 0.45 * abs(u) if side * u > 0 else 1.0
+        sock = superellipse(sx, sy, 6.2 * narrow, 5.0, p=3.0, n=24)
+        ink.blob_clipped(ctx, sock, 62)
+        ink.blob(ctx, [(x + light[0] * 1.5, y + light[1] * 1.5) for x, y in sock], 0)
+        ctx.restore()
+        ink.stroke(ctx, [(sx - 6.2 * narrow, sy + 0.4), (sx - side * 2.0, sy - 5.2), (sx + side * 2.4, sy - 4.8),
+                         (sx + 6.2 * narrow, sy + 0.4)], 2.4, 0, lift=(0.3, 0.3), rng=rng)
+        # the cheekbone, lit, with the notch's ink under it
+        cx = turned([(side * 12.4, 3.4)], u)[0][0]
+        ink.blob(ctx, [(cx - 3.0, 3.6), (cx, 1.6), (cx + 3.0, 3.6), (cx + side * 1.6, 5.6), (cx - side * 1.6, 5.8)],
+                 242)
+        ink.stroke(ctx, [(cx - side * 3.0, 6.2), (cx + side * 2.4, 6.0)], 1.0, 40, lift=(0.2, 0.4), rng=rng)
+    ink.blob(ctx, turned(HEAP_NOSE, u), 0)
+    # teeth: black behind, a few big uneven blocks above and below the bite
+    ink.blob(ctx, turned([(-9.0, 10.6), (9.0, 10.6), (8.6, 17.2), (-8.6, 17.2)], u), 0)
+    l, r = turned([(-8.6, 0), (8.6, 0)], u)
+    tooth_row(ctx, l[0], r[0], 9.8, 13.5, rng.uniform(3.0, 5.0, 4), rng, True, gap=(0.35, 0.6))
+    tooth_row(ctx, l[0] + 0.8, r[0] - 0.8, 14.2, 17.4, rng.uniform(3.0, 5.0, 4), rng, False, gap=(0.35, 0.6))
     if rng.random() < 0.4:   # now and then a crack in the dome
         x = rng.uniform(-8, 8)
         ink.stroke(ctx, [(x, -20.5), (x + 1.5, -16), (x - 0.5, -12)], 0.8, 40, lift=(0.1, 0.6), rng=rng,
                    smooth=False)
 
 
-def heap_hollows(ctx):
-    """The heap skull's temples, the hollows under its cheekbones, its sockets' rims."""
+def heap_hollows(ctx, u):
+    """The heap skull's temples, the hollows under its cheekbones, beside the
+    jaw, its sockets' rims."""
     for side in (-1, 1):
-        ink.blob(ctx, [(side * 16.6, -9), (side * 12.8, -10), (side * 12, -3), (side * 15.6, 0)], 0, 0.4)
-        ink.blob(ctx, [(side * 14.6, 5.6), (side * 10, 6.4), (side * 9.6, 10.4), (side * 13, 9)], 0, 0.7)
-        ink.blob(ctx, superellipse(side * SOCKET_DX, SOCKET_DY, 8.0, 7.4, p=2.4, n=24), 0, 0.4)
+        ink.blob(ctx, turned([(side * 16.6, -9), (side * 12.8, -10), (side * 12, -3), (side * 15.6, 0)], u), 0, 0.6)
+        ink.blob(ctx, turned([(side * 14.6, 6.0), (side * 10, 7.0), (side * 9.6, 10.4), (side * 12.6, 13)], u), 0)
+        ink.blob(ctx, turned([(side * 12.6, 14), (side * 9.6, 17.4), (side * 8.4, 19), (side * 11.4, 18)], u), 0,
+                 0.7)
+        ink.blob(ctx, superellipse(side * SOCKET_DX, SOCKET_DY, 7.8, 7.0, p=2.4, n=24), 0, 0.4)
 
 
 def heap_skull(cx, cy, s, rng, ang=0.0, ss=ink.SS):
-    """One skull of the heap painted as the great skull is, small:
-    -> (grey, coverage, left, top) of its own little picture."""
+    """One skull of the heap painted as the great skull is, small, face on or
+    a little turned: -> (grey, coverage, left, top) of its own little picture."""
     r = int(math.ceil(23 * s)) + 2
     x0, y0 = int(cx) - r, int(cy) - r
 
@@ -367,8 +401,10 @@ def heap_skull(cx, cy, s, rng, ang=0.0, ss=ink.SS):
         return surf, ctx
 
     seed = int(rng.integers(1 << 30))
-    g, a = paint_bone(placed, HEAP_SKULL, lambda ctx, light: heap_features(ctx, light, np.random.default_rng(seed)),
-                      heap_hollows, ang, s * 0.6)
+    u = rng.uniform(-0.35, 0.35)
+    g, a = paint_bone(placed, turned(HEAP_SKULL, u),
+                      lambda ctx, light: heap_features(ctx, light, np.random.default_rng(seed), u),
+                      lambda ctx: heap_hollows(ctx, u), ang, s * 0.6)
     return ink.finish(g, a, seed, firm=True, tones=None, weight=0.8), a, x0, y0
 
 
