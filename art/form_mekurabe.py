@@ -50,8 +50,8 @@ def eyeball_spots():
 SKULL = [(11.5, 33.0), (7.4, 27.5), (6.4, 19.0), (8.8, 10.6), (14.6, 4.4), (23, 0.8), (34, 0.0), (46, 1.0),
          (56.5, 3.4), (63.6, 6.4), (69.2, 9.4), (73.8, 12.0), (73.2, 15.0), (70.6, 18.0), (71.0, 22.6),
          (73.9, 26.4), (73.8, 30.0), (71.2, 32.0), (71.2, 34.8), (73.4, 37.0), (73.4, 40.6), (71.4, 41.9),
-         (72.8, 43.2), (72.6, 46.2), (69.4, 48.6), (58, 48.9), (46.0, 48.6), (39.4, 47.6), (35.6, 44.2),
-         (32.6, 38.8), (30.8, 35.0), (28.8, 34.6), (27.4, 37.4), (24.8, 38.4), (21.6, 36.0), (16.5, 35.0)]
+         (72.8, 43.2), (72.6, 46.2), (69.4, 48.6), (58, 48.9), (46.0, 48.8), (36.7, 48.4), (33.6, 45.6),
+         (31.1, 40.0), (28.6, 34.0), (26.9, 33.8), (25.6, 37.6), (22.8, 38.2), (19.2, 36.4), (16.5, 35.0)]
 # the vault foreshortened behind the face, which the three-quarter view turns to us
 SKULL = [(x if x >= 40 else 40 - (40 - x) * 0.72, y) for x, y in SKULL]
 SOCKET = (55.4, 21.1, 13.4, 7.9)   # centre and half axes of the great socket
@@ -103,10 +103,10 @@ def skull_features(ctx, rng, light=LIGHT):
     cx, cy, rx, ry = SOCKET
     # one crack in the dome
     ink.stroke(ctx, [(29.2, 0.4), (30.2, 3.6), (28.8, 6.4), (29.5, 9.8)], 0.9, 30,
-               lift=(11.3, 0.6), swell=0.4, rng=rng, smooth=False)
+               lift=(0.1, 0.6), swell=0.4, rng=rng, smooth=False)
     # the heavy brow: a broad lit band of bone over the socket, from the
     # temple across the face
-    ink.stroke(ctx, [(38.2, 12.4), (47, 8.4), (60, 8.2), (72.8, 12.4)], 3.4, 240, lift=(11.3, 0.3), swell=0.1)
+    ink.stroke(ctx, [(38.2, 12.4), (47, 8.4), (60, 8.2), (72.8, 12.4)], 3.4, 240, lift=(0.2, 0.3), swell=0.1)
     # the socket: a black hollow whose wall turned to the light catches a little of it
     sock = superellipse(cx, cy, rx, ry, p=2.3)
     ink.blob_clipped(ctx, sock, 62)
@@ -114,19 +114,19 @@ def skull_features(ctx, rng, light=LIGHT):
     ctx.restore()
     # the brow's overhang pressed hard into the top of the socket, thinning down its sides
     ink.stroke(ctx, [(cx - rx + 0.4, cy + 1.5), (cx - rx + 2.5, cy - ry + 0.8), (cx, cy - ry - 0.6),
-                     (cx + rx - 2.5, cy - ry + 0.6), (cx + rx - 0.2, cy + 1.0)], 2.4, 0, lift=(11.4, 0.3),
+                     (cx + rx - 2.5, cy - ry + 0.6), (cx + rx - 0.2, cy + 1.0)], 2.4, 0, lift=(0.3, 0.3),
                swell=0.2, rng=rng)
     # both cheekbones as lit bumps beside the nose, the far one foreshortened;
     # the near one's arch runs back to the ear, its ink hole behind
     ink.blob(ctx, [(36.7, 27.6), (42.0, 28.8), (49.6, 31.0), (49.0, 33.4), (42.4, 33.8), (37.1, 31.6)], 242)
-    ink.stroke(ctx, [(40, 31.0), (35.0, 31.4), (30.6, 31.2)], 2.0, 238, lift=(11.3, 0.5))
-    ink.stroke(ctx, [(49.6, 33.4), (43.5, 34.2), (37.1, 33.2)], 1.3, 30, lift=(11.3, 0.6), rng=rng)
-    ink.ellipse(ctx, 30.2, 33.6, 1.8, 2.0, 10)
+    ink.stroke(ctx, [(40, 31.0), (35.0, 31.4), (30.6, 31.2)], 2.0, 238, lift=(0.1, 0.5))
+    ink.stroke(ctx, [(49.6, 33.4), (43.5, 34.2), (37.1, 33.2)], 1.7, 15, lift=(0.15, 0.5), rng=rng)
+    ink.ellipse(ctx, 29.6, 31.8, 1.8, 2.0, 10)
     ink.blob(ctx, [(66.6, 27.2), (71.4, 26.6), (73.0, 29.2), (71.4, 31.2), (67.2, 30.6)], 242)
-    ink.stroke(ctx, [(66.4, 31.4), (69.2, 31.8), (71.8, 31.0)], 1.0, 40, lift=(11.3, 0.5), rng=rng)
+    ink.stroke(ctx, [(66.4, 31.4), (69.2, 31.8), (71.8, 31.0)], 1.0, 40, lift=(0.2, 0.5), rng=rng)
     # the nose: a big black upturned heart, lit bone down its near edge
     ink.blob(ctx, NOSE, 0)
-    ink.stroke(ctx, [(53.4, 31.4), (51.8, 34.4), (52.0, 37.2)], 1.0, 242, lift=(11.4, 0.3))
+    ink.stroke(ctx, [(53.4, 31.4), (51.8, 34.4), (52.0, 37.2)], 1.0, 242, lift=(0.3, 0.3))
     # the dark gap under the cheekbone's arch, in front of the jaw's branch
     ink.blob(ctx, [(37.1, 35.0), (42.6, 35.4), (43.0, 40.0), (39.1, 41.4), (36.8, 38.6)], 12)
     # teeth: black behind them, the upper row across the face, the bite,
@@ -136,8 +136,8 @@ def skull_features(ctx, rng, light=LIGHT):
     tooth_row(ctx, 46.0, 71.6, 42.4, 45.8, [6.0, 7.4, 6.6, 4.8], rng, False, gap=(0.45, 0.8))
     # the jaw: its branch rising to the ear, the line of its underside
     ink.stroke(ctx, [(33.8, 35.8), (35.2, 40.4), (37.0, 44.6), (40.0, 47.4)], 1.2, 40, 0.9,
-               lift=(11.3, 0.5), rng=rng)
-    ink.stroke(ctx, [(46, 46.8), (58, 47.3), (68.6, 46.2)], 0.8, 110, 0.8, lift=(11.4, 0.4))
+               lift=(0.2, 0.5), rng=rng)
+    ink.stroke(ctx, [(46, 46.8), (58, 47.3), (68.6, 46.2)], 0.8, 110, 0.8, lift=(0.3, 0.4))
 
 
 def draw_skull(ctx, rng):
