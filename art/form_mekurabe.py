@@ -72,9 +72,12 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
 def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down, gap=(0.3, 0.5)):
     """A row of teeth: a few pale blocks of uneven width and length, rounded
     at the biting edge, with ink in the gaps between them (the black behind
-    is laid by the caller)."""
-    xs = x0 + (x1 - x0) * np.concatenate([[0], np.cumsum(widths)]) / sum(widths)
-    for a, b in zip(xs[:-1], xs[1:]):
+    is laid by the caller); a negative width leaves a tooth out."""
+    ws = np.abs(widths)
+    xs = x0 + (x1 - x0) * np.concatenate([[0], np.cumsum(ws)]) / sum(ws)
+    for a, b, wd in zip(xs[:-1], xs[1:], widths):
+        if wd < 0:   # a lost tooth: the black behind shows
+            continue
         g = rng.uniform(*gap)
         root, tip = (y0, y1 - rng.uniform(0, 0.7)) if down else (y1, y0 + rng.uniform(0, 0.7))
         mid = root + (tip - root) * 0.7
@@ -132,8 +135,8 @@ def skull_features(ctx, rng, light=LIGHT):
     # teeth: black behind them, the upper row across the face, the bite,
     # the lower jaw's row; a few big uneven blocks
     ink.blob(ctx, [(42.4, 38.0), (73.2, 37.8), (73.0, 44.4), (46.0, 44.8), (42.6, 41.6)], 0)
-    tooth_row(ctx, 43.0, 72.8, 37.0, 41.2, [5.0, 6.4, 7.4, 6.0, 4.2], rng, True, gap=(0.45, 0.8))
-    tooth_row(ctx, 46.0, 71.6, 42.4, 45.8, [6.0, 7.4, 6.6, 4.8], rng, False, gap=(0.45, 0.8))
+    tooth_row(ctx, 43.0, 72.8, 37.0, 41.2, [5.0, 6.4, -2.6, 7.4, 6.0, 4.2], rng, True, gap=(0.45, 0.8))
+    tooth_row(ctx, 46.0, 71.6, 42.4, 45.8, [6.0, 7.4, 6.6, -2.0, 4.8], rng, False, gap=(0.45, 0.8))
     # the jaw: its branch rising to the ear, the line of its underside
     ink.stroke(ctx, [(33.8, 35.8), (35.2, 40.4), (37.0, 44.6), (40.0, 47.4)], 1.2, 40, 0.9,
                lift=(0.2, 0.5), rng=rng)
