@@ -286,8 +286,8 @@ def lidded_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0, lid=0.3, socket=Fal
     ink.ellipse(ctx, gx, gy, max(ri * 0.3, 0.55), max(ri * 0.26, 0.5), 250)
     ctx.restore()
     # the lid's edge: one pressed stroke from corner to corner, past the outer one
-    ink.stroke(ctx, [at(-rx * 1.08, ry * 0.05), at(-rx * 0.55, edge_y * 0.75 - ry * 0.08), at(rx * 0.1, edge_y - ry * 0.05),
-                     at(rx * 0.7, edge_y * 0.7 - ry * 0.06), at(rx * 1.18, -ry * 0.02)],
+    ink.stroke(ctx, [at(-rx * 1.08, ry * 0.05), at(-rx * 0.55, edge_y * 0.75 - ry * 0.08),
+                     at(rx * 0.1, edge_y - ry * 0.05), at(rx * 0.7, edge_y * 0.7 - ry * 0.06), at(rx * 1.18, -ry * 0.02)],
                max(ry * 0.5, 1.1), 5, lift=(0.25, 0.2), swell=0.3, rng=rng)
     ink.stroke(ctx, [at(-rx * 0.95, ry * 0.25), at(0, ry * 0.98), at(rx * 0.95, ry * 0.3)], max(ry * 0.22, 0.6), 60,
                lift=(0.4, 0.3))
