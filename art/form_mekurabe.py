@@ -104,9 +104,14 @@ def skull_features(ctx, rng, light=LIGHT):
     coordinates; light is the direction towards the light in these
     coordinates."""
     cx, cy, rx, ry = SOCKET
-    # one crack in the dome
-    ink.stroke(ctx, [(29.2, 0.4), (30.2, 3.6), (28.8, 6.4), (29.5, 9.8)], 0.9, 30,
-               lift=(0.1, 0.6), swell=0.4, rng=rng, smooth=False)
+    # the suture over the dome, where the brow's bone meets the vault's: a
+    # fine wandering seam, the mark of bone and not of a helmet or a shell
+    seam, y = [], 0.3
+    while y < 24:
+        x = 37.0 - 5.5 * (y / 24) ** 1.5   # curving back round the dome
+        seam.append((x + rng.uniform(0.5, 1.2) * (1 if len(seam) % 2 else -1), y))
+        y += rng.uniform(1.2, 2.0)
+    ink.stroke(ctx, seam, 0.8, 70, 0.9, lift=(0.1, 0.5), swell=0.4, rng=rng, smooth=False)
     # the heavy brow: a broad lit band of bone over the socket, from the
     # temple across the face
     ink.stroke(ctx, [(38.2, 12.4), (47, 8.4), (60, 8.2), (72.8, 12.4)], 3.4, 240, lift=(0.2, 0.3), swell=0.1)
