@@ -40,24 +40,39 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# Outline of the upright pose in king(0) coordinates (75x49): the skull in
-# three-quarter view facing right, its face filling the front of the box and
-# the dome of the vault behind and above it.  Every landmark notches the
-# outline, so the skull names itself from its shape at any turn: the brow
-# jutting over a step in where the socket lies, the far cheekbone's jut, the
-# upper teeth, the bite, the lower jaw's chin and angle, its branch rising
-# to the ear, the mastoid behind it and the base rounding back up.
-SKULL = [(11.5, 33.0), (7.4, 27.5), (6.4, 19.0), (8.8, 10.6), (14.6, 4.4), (23, 0.8), (34, 0.0), (46, 1.0),
-         (56.5, 3.4), (63.6, 6.4), (69.2, 9.4), (73.8, 12.0), (73.2, 15.0), (70.6, 18.0), (71.0, 22.6),
-         (73.9, 26.4), (73.8, 30.0), (71.2, 32.0), (71.2, 34.8), (73.4, 37.0), (73.4, 40.6), (71.4, 41.9),
-         (72.8, 43.2), (72.6, 46.2), (69.4, 48.6), (58, 48.9), (46.0, 48.8), (36.7, 48.4), (33.6, 45.6),
-         (31.1, 40.0), (28.6, 34.0), (26.9, 33.8), (25.6, 37.6), (22.8, 38.2), (19.2, 36.4), (16.5, 35.0)]
-# the vault foreshortened behind the face, which the three-quarter view turns to us
-SKULL = [(x if x >= 40 else 40 - (40 - x) * 0.72, y) for x, y in SKULL]
-SOCKET = (55.4, 21.1, 13.4, 7.9)   # centre and half axes of the great socket
-# an upturned heart under the socket: pointed at the top, two lobes below
-NOSE = [(56.9, 30.0), (59.8, 31.2), (62.0, 34.2), (61.6, 36.8), (59.2, 37.2), (57.0, 35.8),
-        (54.8, 37.2), (52.4, 36.8), (51.8, 34.2), (54.0, 31.2)]
+# The great skull, upright, in king(0) coordinates (75x49): three-quarter view
+# facing right, the same skull as the heap's seen from the side, its face
+# filling the front of the box and the dome round and whole behind it.  The
+# back runs in one curve from the dome to the jaw's angle; the face's far
+# side carries the landmarks: brow, far cheekbone, the teeth, the chin.
+SKULL = [(38.0, 48.6), (35.0, 44.0), (32.6, 40.0), (26.0, 37.6), (16.0, 34.0), (8.4, 27.6), (5.6, 18.6),
+         (8.0, 9.6), (15.0, 3.6), (26.0, 0.4), (40.0, 0.0), (52.0, 1.4), (62.4, 4.2), (69.6, 7.6), (74.0, 11.4),
+         (73.2, 15.6), (71.6, 19.0), (71.6, 25.0), (73.0, 28.4), (74.2, 31.4), (73.0, 34.4), (73.2, 37.4),
+         (74.4, 40.6), (74.4, 45.4), (72.6, 48.0), (68.0, 48.9), (56.0, 48.9), (46.0, 48.9)]
+SOCKET = (55.4, 21.1, 14.2, 7.6)   # centre and half axes of the great socket
+# the nose: an inverted heart at the front of the face, pointed at the top,
+# two lobes below, under a bar of bone beneath the socket
+NOSE = [(61.0, 30.8), (63.6, 33.0), (65.4, 36.4), (64.8, 38.4), (62.6, 38.6), (61.0, 37.2),
+        (59.4, 38.6), (57.2, 38.4), (56.6, 36.4), (58.4, 33.0)]
+# the mouth: black behind the teeth, from the cheek to the front of the face
+MOUTH = [(47.0, 39.6), (75.0, 39.6), (75.0, 47.2), (49.0, 47.2), (47.0, 44.0)]
+# the upper and lower teeth: each a (left, right) on the pixel grid, root,
+# biting edge; a pixel's gap between each two
+UPPER = ([(48.0, 52.0), (53.0, 58.0), (59.0, 63.0), (64.0, 69.0), (70.0, 74.0)], 39.6, 43.8)
+LOWER = ([(50.0, 54.0), (55.0, 60.0), (61.0, 65.0), (66.0, 71.0)], 47.2, 45.0)
+# the lit bone that stands out into the light: the brow over the socket, both
+# cheekbones beside the nose (the far one foreshortened)
+LIT = [[(41.0, 12.4), (46, 9.6), (56, 8.6), (66, 9.6), (73.0, 11.8), (70.0, 13.0), (60, 12.6), (48, 12.8),
+        (42.6, 15.0)],
+       [(40.4, 29.4), (46.0, 29.6), (55.0, 31.0), (55.4, 34.0), (46.6, 34.6), (40.4, 32.6)],
+       [(66.6, 30.0), (70.0, 29.0), (73.6, 30.4), (73.0, 33.4), (67.0, 33.6)]]
+# the hollow under the near cheekbone's arch, down behind the jaw's branch,
+# in one flat wash
+HOLLOWS = [[(33.6, 34.6), (46.0, 35.4), (46.6, 39.0), (41.6, 45.0), (38.6, 46.6), (35.4, 40.6)]]
+# fine lines of the bone: the cheekbone's arch back to the ear, the jaw's
+# branch rising from its angle to the ear
+LINES = [[(46.4, 35.0), (40.4, 34.2), (32.4, 33.4)], [(38.4, 48.0), (36.4, 42.6), (34.2, 37.0)]]
+EAR = (30.4, 34.6, 1.6, 1.9)
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -85,87 +100,71 @@ def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down, gap=(0.3, 0.5)):
                        (a + g + 0.1, mid)], 232 + rng.uniform(-6, 4))
 
 
-def hollow_washes(ctx):
-    """Where bone turns in and keeps from the light whatever the turn: the
-    temple behind the socket, the far side of the face beyond it, under both
-    cheekbones, behind the jaw's branch, under the jaw.  One mid wash, laid
-    soft by the caller."""
-    ink.blob(ctx, [(37.1, 11.5), (40.0, 11.6), (41.4, 17), (40.4, 24), (38.6, 27.0), (37.1, 21), (36.7, 15)], 0,
-             0.6)
-    ink.blob(ctx, [(68.6, 12.6), (72.4, 14.6), (70.4, 19), (70.6, 24.6), (68.0, 22)], 0)
-    ink.blob(ctx, [(38.1, 33.4), (49.4, 33.6), (50.6, 36.8), (44, 37.8), (38.6, 37.0)], 0)
-    ink.blob(ctx, [(64.8, 31.8), (71.4, 31.4), (71.0, 35.8), (66.0, 36.2)], 0)
-    ink.blob(ctx, [(26.6, 34.0), (31.4, 33.8), (33.1, 37.0), (29.5, 38.4), (27.0, 37.0)], 0)
-    ink.blob(ctx, [(37.4, 44.0), (44.6, 46.2), (54, 48.8), (41, 48.6), (37.0, 46.2)], 0)
-
-
-def skull_features(ctx, rng, light=LIGHT):
-    """The face and its landmarks, big enough to read at 1:1, in king(0)
-    coordinates; light is the direction towards the light in these
+def skull_parts(ctx, part, v=0):
+    """One part of the great skull's design, filled with grey v in king(0)
     coordinates."""
-    cx, cy, rx, ry = SOCKET
-    # the suture over the dome, where the brow's bone meets the vault's: a
-    # fine wandering seam, the mark of bone and not of a helmet or a shell
-    seam, y = [], 0.3
-    while y < 24:
-        x = 37.0 - 5.5 * (y / 24) ** 1.5   # curving back round the dome
-        seam.append((x + rng.uniform(0.5, 1.2) * (1 if len(seam) % 2 else -1), y))
-        y += rng.uniform(1.2, 2.0)
-    ink.stroke(ctx, seam, 0.8, 70, 0.9, lift=(0.1, 0.5), swell=0.4, rng=rng, smooth=False)
-    # the heavy brow: a broad lit band of bone over the socket, from the
-    # temple across the face
-    ink.stroke(ctx, [(38.2, 12.4), (47, 8.4), (60, 8.2), (72.8, 12.4)], 3.4, 240, lift=(0.2, 0.3), swell=0.1)
-    # the socket: a black hollow whose wall turned to the light catches a little of it
-    sock = superellipse(cx, cy, rx, ry, p=2.3)
-    ink.blob_clipped(ctx, sock, 62)
-    ink.blob(ctx, [(x + light[0] * 1.8, y + light[1] * 1.8) for x, y in sock], 0)
-    ctx.restore()
-    # the brow's overhang pressed hard into the top of the socket, thinning down its sides
-    ink.stroke(ctx, [(cx - rx + 0.4, cy + 1.5), (cx - rx + 2.5, cy - ry + 0.8), (cx, cy - ry - 0.6),
-                     (cx + rx - 2.5, cy - ry + 0.6), (cx + rx - 0.2, cy + 1.0)], 2.4, 0, lift=(0.3, 0.3),
-               swell=0.2, rng=rng)
-    # both cheekbones as lit bumps beside the nose, the far one foreshortened;
-    # the near one's arch runs back to the ear, its ink hole behind
-    ink.blob(ctx, [(36.7, 27.6), (42.0, 28.8), (49.6, 31.0), (49.0, 33.4), (42.4, 33.8), (37.1, 31.6)], 242)
-    ink.stroke(ctx, [(40, 31.0), (35.0, 31.4), (30.6, 31.2)], 2.0, 238, lift=(0.1, 0.5))
-    ink.stroke(ctx, [(49.6, 33.4), (43.5, 34.2), (37.1, 33.2)], 1.7, 15, lift=(0.15, 0.5), rng=rng)
-    ink.ellipse(ctx, 29.6, 31.8, 1.8, 2.0, 10)
-    ink.blob(ctx, [(66.6, 27.2), (71.4, 26.6), (73.0, 29.2), (71.4, 31.2), (67.2, 30.6)], 242)
-    ink.stroke(ctx, [(66.4, 31.4), (69.2, 31.8), (71.8, 31.0)], 1.0, 40, lift=(0.2, 0.5), rng=rng)
-    # the nose: a big black upturned heart, lit bone down its near edge
-    ink.blob(ctx, NOSE, 0)
-    ink.stroke(ctx, [(53.4, 31.4), (51.8, 34.4), (52.0, 37.2)], 1.0, 242, lift=(0.3, 0.3))
-    # the dark gap under the cheekbone's arch, in front of the jaw's branch
-    ink.blob(ctx, [(37.1, 35.0), (42.6, 35.4), (43.0, 40.0), (39.1, 41.4), (36.8, 38.6)], 12)
-    # teeth: black behind them, the upper row across the face, the bite,
-    # the lower jaw's row; a few big uneven blocks
-    ink.blob(ctx, [(42.4, 38.0), (73.2, 37.8), (73.0, 44.4), (46.0, 44.8), (42.6, 41.6)], 0)
-    tooth_row(ctx, 43.0, 72.8, 37.0, 41.2, [5.0, 6.4, -2.6, 7.4, 6.0, 4.2], rng, True, gap=(0.45, 0.8))
-    tooth_row(ctx, 46.0, 71.6, 42.4, 45.8, [6.0, 7.4, 6.6, -2.0, 4.8], rng, False, gap=(0.45, 0.8))
-    # the jaw: its branch rising to the ear, the line of its underside
-    ink.stroke(ctx, [(33.8, 35.8), (35.2, 40.4), (37.0, 44.6), (40.0, 47.4)], 1.2, 40, 0.9,
-               lift=(0.2, 0.5), rng=rng)
-    ink.stroke(ctx, [(46, 46.8), (58, 47.3), (68.6, 46.2)], 0.8, 110, 0.8, lift=(0.3, 0.4))
+    if part == "outline":
+        ink.blob(ctx, SKULL, v)
+    elif part == "socket":
+        ink.blob(ctx, superellipse(*SOCKET, p=2.3), v)
+    elif part == "nose":
+        ink.blob(ctx, NOSE, v)
+        ink.ellipse(ctx, *EAR, v)
+    elif part == "mouth":
+        ink.blob(ctx, MOUTH, v)
+    elif part == "teeth":
+        for row, root, tip in (UPPER, LOWER):
+            for k, (a, b) in enumerate(row):
+                # each tooth a little its own length, rounded at the biting edge
+                t = tip + (0.3 if k % 2 else -0.2) * np.sign(tip - root)
+                m = root + (t - root) * 0.75
+                ink.blob(ctx, [(a, root), (b, root), (b, m), ((a + b) / 2, t), (a, m)], v)
+    elif part == "gaps":   # the dark between each two teeth, never lost in a turn
+        for row, root, tip in (UPPER, LOWER):
+            for (_, b), (a, _) in zip(row[:-1], row[1:]):
+                ink.poly(ctx, [(b, root), (a, root), (a, tip), (b, tip)], v)
+    elif part in ("lit", "hollow"):
+        for pts in LIT if part == "lit" else HOLLOWS:
+            ink.blob(ctx, pts, v)
+    elif part == "lines":
+        for pts in LINES:
+            ink.line(ctx, pts, 1.1, v)
 
 
-def draw_skull(ctx, rng):
-    """The upright skull in king(0) coordinates, lit from the upper left,
-    without the washes of the turn (for small copies such as the icon)."""
-    ink.blob(ctx, SKULL, BONE)
+# the parts in the order they are laid, with their tone on the lit side
+SKULL_TONES = (("outline", 221), ("hollow", 170), ("lit", 238), ("mouth", 0), ("teeth", 221), ("socket", 0),
+               ("nose", 0), ("lines", 102))
+
+
+def draw_skull(ctx, rng=None):
+    """The upright skull in king(0) coordinates, in flat tones (for small
+    copies such as the icon)."""
+    ink.blob(ctx, SKULL, 221)
     ctx.save()
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng)
+    for part, tone in SKULL_TONES[1:]:
+        skull_parts(ctx, part, tone)
     ctx.restore()
-    ink.contour(ctx, SKULL, 2.0, 8, tuple(LIGHT), dark_gain=1.1)
 
 
-# Turn of each pose, degrees counter-clockwise: chosen so the skull fills each
-# catalogue box at one size, the last pose nearly upright again.
+# Turn of each pose, degrees counter-clockwise, as far as the skull rolls
+# between them; the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
-POSE_SCALE = 1.06
-BONE, PALE, MID = 230, 184, 140   # bone, the shadow side's pale wash, the hollows' mid wash
+BONE, PALE, MID = 230, 184, 140   # the heap's bone, its shadow side's pale wash, the hollows' mid wash
+
+
+def pose_scale(k):
+    """The scale that fits the turned outline in pose k's box."""
+    e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
+    pts = np.array(ink.spline(SKULL, closed=True)) - SKULL_CENTRE
+    a = -math.radians(POSE_DEGREES[k])
+    rot = pts @ np.array([[math.cos(a), math.sin(a)], [-math.sin(a), math.cos(a)]])
+    return min((e.w - 2) / np.ptp(rot[:, 0]), (e.h - 2) / np.ptp(rot[:, 1])), rot
+
+
+SKULL_CENTRE = (38.5, 24.5)
 
 
 def glaze(v, s, tone):
@@ -174,37 +173,63 @@ def glaze(v, s, tone):
     return np.minimum(v, v * (1 - s) + tone * s)
 
 
-def skull_pose(k, rng):
-    """Pose k of the counter-clockwise turn, painted at its own angle, with the
-    light from the stage's upper left whatever the turn, centred in its box."""
+def shifted(m, dx, dy):
+    """A mask moved dx, dy whole pixels, empty where it came in."""
+    out = np.zeros_like(m)
+    h, w = m.shape
+    out[max(dy, 0):h + min(dy, 0), max(dx, 0):w + min(dx, 0)] = m[max(-dy, 0):h - max(dy, 0),
+                                                                  max(-dx, 0):w - max(dx, 0)]
+    return out
+
+
+def skull_pose(k):
+    """Pose k of the counter-clockwise turn: the one design turned and scaled
+    alike into every box, each part laid as a hard-edged pixel shape in a flat
+    tone, the shadow found on the stage (the light stays at the upper left
+    whatever the turn), a one-pixel outline round it."""
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
-    w, h = e.w, e.h
-    ss = ink.SS
-    angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
-    centre = (38, 25)
+    w, h, ss = e.w, e.h, ink.SS
+    angle = -math.radians(POSE_DEGREES[k])   # negative: counter-clockwise on screen
     if k == 0:
         sc, shift = 1.0, (0.0, 0.0)
     else:
-        pts = np.array(SKULL, dtype=float) - centre
-        c, s = math.cos(angle), math.sin(angle)
-        rot = pts @ np.array([[c, s], [-s, c]])
-        sc = min(POSE_SCALE, (w - 3) / np.ptp(rot[:, 0]), (h - 3) / np.ptp(rot[:, 1]))
-        mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
-        shift = (w / 2 - mid[0], h / 2 - mid[1])
+        # one scale for all turned poses, so none looks squashed beside another
+        sc = min(pose_scale(j)[0] for j in range(1, len(POSE_DEGREES)))
+        rot = pose_scale(k)[1] * sc
+        shift = (w / 2 - (rot[:, 0].max() + rot[:, 0].min()) / 2, h / 2 - (rot[:, 1].max() + rot[:, 1].min()) / 2)
 
-    def placed():
+    def mask(part, level=0.5):
         surf, ctx = ink.layer(w * ss, h * ss)
         ctx.scale(ss, ss)
         if k:
             ctx.translate(*shift)
             ctx.scale(sc, sc)
             ctx.rotate(angle)
-            ctx.translate(-centre[0], -centre[1])
-        return surf, ctx
+            ctx.translate(-SKULL_CENTRE[0], -SKULL_CENTRE[1])
+        skull_parts(ctx, part)
+        cov = ink.reduce(ink.read(surf)[1], ss)
+        return cov if level is None else cov >= level
 
-    g, a = paint_bone(placed, SKULL, lambda ctx, light: skull_features(ctx, rng, light), hollow_washes,
-                      angle, sc)
-    return ink.finish(g, a, 70 + k, firm=True, tones=None), a
+    cov = mask("outline", None)
+    inside = cov >= 0.5
+    m = {part: mask(part) & inside for part, _ in SKULL_TONES[1:]}
+    v = np.where(inside, 221.0, 0.0)
+    for part, tone in SKULL_TONES[1:]:
+        v[m[part]] = tone
+    # the side away from the light in one flat wash with a clean edge: what
+    # the outline does not still cover when moved towards the light
+    d = 10.0 * sc
+    shade = inside & ~shifted(inside, int(round(LIGHT[0] * d)), int(round(LIGHT[1] * d)))
+    m["teeth"] &= ~mask("gaps", 0.3)
+    v[m["mouth"] & ~m["teeth"]] = 0
+    # the teeth stay light, bone against the black
+    v = np.where(shade & (v > 150) & ~m["teeth"], v - 51, v)
+    # the outline: one pixel round the silhouette, darker where it turns from the light
+    p = np.pad(inside, 1)
+    edge = inside & ~(p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:])
+    away = inside & ~shifted(inside, int(round(LIGHT[0] * 2)), int(round(LIGHT[1] * 2)))
+    v[edge] = np.where(away[edge], 85, 102)
+    return v, cov
 
 
 def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
@@ -598,8 +623,9 @@ def background(rng):
 def build():
     rng = np.random.default_rng(7)
     art = {}
+    rng.bit_generator.advance(615)   # the background's draws start where they always have
     for k in range(7):
-        g, a = skull_pose(k, rng)
+        g, a = skull_pose(k)
         art["mekurabe.king(%d)" % (2 * k)] = {"values": g, "cov": a}
     for k, src in ((7, 0), (8, 1), (9, 2)):
         s = art["mekurabe.king(%d)" % (2 * src)]
