@@ -45,34 +45,31 @@ def eyeball_spots():
 # filling the front of the box and the dome round and whole behind it.  The
 # back runs in one curve from the dome to the jaw's angle; the face's far
 # side carries the landmarks: brow, far cheekbone, the teeth, the chin.
-SKULL = [(38.0, 48.6), (35.0, 44.0), (32.6, 40.0), (26.0, 37.6), (16.0, 34.0), (8.4, 27.6), (5.6, 18.6),
-         (8.0, 9.6), (15.0, 3.6), (26.0, 0.4), (40.0, 0.0), (52.0, 1.4), (62.4, 4.2), (69.6, 7.6), (74.0, 11.4),
-         (73.2, 15.6), (71.6, 19.0), (71.6, 25.0), (73.0, 28.4), (74.2, 31.4), (73.0, 34.4), (73.2, 37.4),
-         (74.4, 40.6), (74.4, 45.4), (72.6, 48.0), (68.0, 48.9), (56.0, 48.9), (46.0, 48.9)]
+SKULL = [(38.0, 48.6), (35.6, 43.6), (33.0, 39.6), (27.0, 37.4), (20.6, 33.0), (17.2, 25.6), (17.4, 16.0),
+         (21.2, 8.0), (28.6, 2.4), (39.0, 0.0), (51.0, 0.8), (62.4, 3.8), (69.6, 7.6), (74.0, 11.4),
+         (73.2, 15.6), (71.6, 19.0), (71.6, 25.0), (73.0, 28.0), (74.2, 30.8), (73.0, 33.4), (73.2, 36.4),
+         (74.4, 39.4), (74.4, 44.4), (72.8, 47.6), (68.0, 48.9), (56.0, 48.9), (46.0, 48.9)]
 SOCKET = (55.4, 21.1, 14.2, 7.6)   # centre and half axes of the great socket
 # the nose: an inverted heart at the front of the face, pointed at the top,
 # two lobes below, under a bar of bone beneath the socket
-NOSE = [(61.0, 30.8), (63.6, 33.0), (65.4, 36.4), (64.8, 38.4), (62.6, 38.6), (61.0, 37.2),
-        (59.4, 38.6), (57.2, 38.4), (56.6, 36.4), (58.4, 33.0)]
+NOSE = [(61.0, 30.4), (64.0, 32.4), (66.2, 35.2), (65.6, 37.4), (63.0, 37.6), (61.0, 35.8),
+        (59.0, 37.6), (56.4, 37.4), (55.8, 35.2), (58.0, 32.4)]
 # the mouth: black behind the teeth, from the cheek to the front of the face
-MOUTH = [(47.0, 39.6), (75.0, 39.6), (75.0, 47.2), (49.0, 47.2), (47.0, 44.0)]
+MOUTH = [(47.0, 38.4), (75.0, 38.4), (75.0, 46.0), (49.0, 46.0), (47.0, 42.8)]
 # the upper and lower teeth: each a (left, right) on the pixel grid, root,
 # biting edge; a pixel's gap between each two
-UPPER = ([(48.0, 52.0), (53.0, 58.0), (59.0, 63.0), (64.0, 69.0), (70.0, 74.0)], 39.6, 43.8)
-LOWER = ([(50.0, 54.0), (55.0, 60.0), (61.0, 65.0), (66.0, 71.0)], 47.2, 45.0)
+UPPER = ([(48.0, 52.0), (53.0, 58.0), (59.0, 63.0), (64.0, 69.0), (70.0, 74.0)], 38.4, 42.4)
+LOWER = ([(50.0, 54.0), (55.0, 60.0), (61.0, 65.0), (66.0, 71.0)], 46.0, 43.6)
 # the lit bone that stands out into the light: the brow over the socket, both
 # cheekbones beside the nose (the far one foreshortened)
 LIT = [[(41.0, 12.4), (46, 9.6), (56, 8.6), (66, 9.6), (73.0, 11.8), (70.0, 13.0), (60, 12.6), (48, 12.8),
         (42.6, 15.0)],
        [(40.4, 29.4), (46.0, 29.6), (55.0, 31.0), (55.4, 34.0), (46.6, 34.6), (40.4, 32.6)],
        [(66.6, 30.0), (70.0, 29.0), (73.6, 30.4), (73.0, 33.4), (67.0, 33.6)]]
-# the hollow under the near cheekbone's arch, down behind the jaw's branch,
-# in one flat wash
-HOLLOWS = [[(33.6, 34.6), (46.0, 35.4), (46.6, 39.0), (41.6, 45.0), (38.6, 46.6), (35.4, 40.6)]]
-# fine lines of the bone: the cheekbone's arch back to the ear, the jaw's
-# branch rising from its angle to the ear
-LINES = [[(46.4, 35.0), (40.4, 34.2), (32.4, 33.4)], [(38.4, 48.0), (36.4, 42.6), (34.2, 37.0)]]
-EAR = (30.4, 34.6, 1.6, 1.9)
+# fine lines of the bone: under both cheekbones, the near one's arch running
+# back to the ear; the jaw's branch rising from its angle to the ear
+LINES = [[(55.4, 35.4), (46.4, 35.0), (40.4, 34.2), (32.4, 33.4)], [(66.8, 34.2), (73.0, 33.8)],
+         [(38.4, 48.0), (36.4, 42.6), (34.2, 37.0)]]
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -109,7 +106,6 @@ def skull_parts(ctx, part, v=0):
         ink.blob(ctx, superellipse(*SOCKET, p=2.3), v)
     elif part == "nose":
         ink.blob(ctx, NOSE, v)
-        ink.ellipse(ctx, *EAR, v)
     elif part == "mouth":
         ink.blob(ctx, MOUTH, v)
     elif part == "teeth":
@@ -123,16 +119,16 @@ def skull_parts(ctx, part, v=0):
         for row, root, tip in (UPPER, LOWER):
             for (_, b), (a, _) in zip(row[:-1], row[1:]):
                 ink.poly(ctx, [(b, root), (a, root), (a, tip), (b, tip)], v)
-    elif part in ("lit", "hollow"):
-        for pts in LIT if part == "lit" else HOLLOWS:
+    elif part == "lit":
+        for pts in LIT:
             ink.blob(ctx, pts, v)
     elif part == "lines":
         for pts in LINES:
-            ink.line(ctx, pts, 1.1, v)
+            ink.line(ctx, pts, 1.2, v)
 
 
 # the parts in the order they are laid, with their tone on the lit side
-SKULL_TONES = (("outline", 221), ("hollow", 170), ("lit", 238), ("mouth", 0), ("teeth", 221), ("socket", 0),
+SKULL_TONES = (("outline", 221), ("lit", 238), ("mouth", 0), ("teeth", 221), ("socket", 0),
                ("nose", 0), ("lines", 102))
 
 
@@ -194,7 +190,7 @@ def skull_pose(k):
         sc, shift = 1.0, (0.0, 0.0)
     else:
         # one scale for all turned poses, so none looks squashed beside another
-        sc = min(pose_scale(j)[0] for j in range(1, len(POSE_DEGREES)))
+        sc = min([1.1] + [pose_scale(j)[0] for j in range(1, len(POSE_DEGREES))])
         rot = pose_scale(k)[1] * sc
         shift = (w / 2 - (rot[:, 0].max() + rot[:, 0].min()) / 2, h / 2 - (rot[:, 1].max() + rot[:, 1].min()) / 2)
 
@@ -212,7 +208,7 @@ def skull_pose(k):
 
     cov = mask("outline", None)
     inside = cov >= 0.5
-    m = {part: mask(part) & inside for part, _ in SKULL_TONES[1:]}
+    m = {part: mask(part, 0.3 if part == "lines" else 0.5) & inside for part, _ in SKULL_TONES[1:]}
     v = np.where(inside, 221.0, 0.0)
     for part, tone in SKULL_TONES[1:]:
         v[m[part]] = tone
@@ -223,7 +219,7 @@ def skull_pose(k):
     m["teeth"] &= ~mask("gaps", 0.3)
     v[m["mouth"] & ~m["teeth"]] = 0
     # the teeth stay light, bone against the black
-    v = np.where(shade & (v > 150) & ~m["teeth"], v - 51, v)
+    v = np.where(shade & (v > 180) & ~m["teeth"], v - 51, v)
     # the outline: one pixel round the silhouette, darker where it turns from the light
     p = np.pad(inside, 1)
     edge = inside & ~(p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:])
