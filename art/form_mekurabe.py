@@ -55,11 +55,11 @@ SOCKET = (55.4, 21.1, 14.2, 7.6)   # centre and half axes of the great socket
 NOSE = [(61.0, 30.4), (64.0, 32.4), (66.2, 35.2), (65.6, 37.4), (63.0, 37.6), (61.0, 35.8),
         (59.0, 37.6), (56.4, 37.4), (55.8, 35.2), (58.0, 32.4)]
 # the mouth: black behind the teeth, from the cheek to the front of the face
-MOUTH = [(47.0, 38.4), (75.0, 38.4), (75.0, 46.0), (49.0, 46.0), (47.0, 42.8)]
+MOUTH = [(47.0, 38.4), (75.0, 38.4), (75.0, 46.2), (49.0, 46.2), (47.0, 42.8)]
 # the upper and lower teeth: each a (left, right) on the pixel grid, root,
 # biting edge; a pixel's gap between each two
 UPPER = ([(48.0, 52.0), (53.0, 58.0), (59.0, 63.0), (64.0, 69.0), (70.0, 74.0)], 38.4, 42.4)
-LOWER = ([(50.0, 54.0), (55.0, 60.0), (61.0, 65.0), (66.0, 71.0)], 46.0, 43.6)
+LOWER = ([(50.0, 54.0), (55.0, 60.0), (61.0, 65.0), (66.0, 71.0)], 46.2, 43.0)
 # the lit bone that stands out into the light: the brow over the socket, both
 # cheekbones beside the nose (the far one foreshortened)
 LIT = [[(41.0, 12.4), (46, 9.6), (56, 8.6), (66, 9.6), (73.0, 11.8), (70.0, 13.0), (60, 12.6), (48, 12.8),
@@ -115,10 +115,12 @@ def skull_parts(ctx, part, v=0):
                 t = tip + (0.3 if k % 2 else -0.2) * np.sign(tip - root)
                 m = root + (t - root) * 0.75
                 ink.blob(ctx, [(a, root), (b, root), (b, m), ((a + b) / 2, t), (a, m)], v)
-    elif part == "gaps":   # the dark between each two teeth, never lost in a turn
+    elif part == "gaps":   # the dark between each two teeth and the bite, never lost in a turn
         for row, root, tip in (UPPER, LOWER):
             for (_, b), (a, _) in zip(row[:-1], row[1:]):
                 ink.poly(ctx, [(b, root), (a, root), (a, tip), (b, tip)], v)
+        y0, y1 = UPPER[2] + 0.1, LOWER[2] + 0.1
+        ink.poly(ctx, [(MOUTH[0][0], y0), (75, y0), (75, y1), (MOUTH[0][0], y1)], v)
     elif part == "lit":
         for pts in LIT:
             ink.blob(ctx, pts, v)
