@@ -49,17 +49,17 @@ SKULL = [(38.0, 48.6), (35.6, 43.6), (33.0, 39.6), (27.0, 37.4), (20.6, 33.0), (
          (21.2, 8.0), (28.6, 2.4), (39.0, 0.0), (51.0, 0.8), (62.4, 3.8), (69.6, 7.6), (74.0, 11.4),
          (73.2, 15.6), (71.6, 19.0), (71.6, 25.0), (73.0, 28.0), (74.2, 30.8), (73.0, 33.4), (73.2, 36.4),
          (74.4, 39.4), (74.4, 44.4), (72.8, 47.6), (68.0, 48.9), (56.0, 48.9), (46.0, 48.9)]
-SOCKET = (55.4, 21.1, 14.2, 7.6)   # centre and half axes of the great socket
+SOCKET = (55.4, 20.9, 14.2, 6.8)   # centre and half axes of the great socket
 # the nose: an inverted heart at the front of the face, pointed at the top,
 # two lobes below, under a bar of bone beneath the socket
-NOSE = [(61.0, 30.4), (64.0, 32.4), (66.2, 35.2), (65.6, 37.4), (63.0, 37.6), (61.0, 35.8),
-        (59.0, 37.6), (56.4, 37.4), (55.8, 35.2), (58.0, 32.4)]
+NOSE = [(61.0, 29.6), (64.0, 31.4), (66.2, 34.2), (65.6, 36.2), (63.0, 36.4), (61.0, 34.8),
+        (59.0, 36.4), (56.4, 36.2), (55.8, 34.2), (58.0, 31.4)]
 # the mouth: black behind the teeth, from the cheek to the front of the face
-MOUTH = [(47.0, 38.4), (75.0, 38.4), (75.0, 46.2), (49.0, 46.2), (47.0, 42.8)]
+MOUTH = [(47.0, 38.0), (75.0, 38.0), (75.0, 46.2), (49.0, 46.2), (47.0, 42.6)]
 # the upper and lower teeth: each a (left, right) on the pixel grid, root,
 # biting edge; a pixel's gap between each two
-UPPER = ([(48.0, 52.0), (53.0, 58.0), (59.0, 63.0), (64.0, 69.0), (70.0, 74.0)], 38.4, 42.4)
-LOWER = ([(50.0, 54.0), (55.0, 60.0), (61.0, 65.0), (66.0, 71.0)], 46.2, 43.0)
+UPPER = ([(48.0, 53.0), (54.0, 60.0), (61.0, 67.0), (68.0, 74.0)], 38.0, 42.0)
+LOWER = ([(50.0, 56.0), (57.0, 63.0), (64.0, 70.6)], 46.2, 42.9)
 # the lit bone that stands out into the light: the brow over the socket, both
 # cheekbones beside the nose (the far one foreshortened)
 LIT = [[(41.0, 12.4), (46, 9.6), (56, 8.6), (66, 9.6), (73.0, 11.8), (70.0, 13.0), (60, 12.6), (48, 12.8),
@@ -103,7 +103,7 @@ def skull_parts(ctx, part, v=0):
     if part == "outline":
         ink.blob(ctx, SKULL, v)
     elif part == "socket":
-        ink.blob(ctx, superellipse(*SOCKET, p=2.3), v)
+        ink.blob(ctx, superellipse(*SOCKET, p=2.6), v)
     elif part == "nose":
         ink.blob(ctx, NOSE, v)
     elif part == "mouth":
@@ -112,9 +112,10 @@ def skull_parts(ctx, part, v=0):
         for row, root, tip in (UPPER, LOWER):
             for k, (a, b) in enumerate(row):
                 # each tooth a little its own length, rounded at the biting edge
+                # narrowing to a rounded biting edge, so the black shows between the tips
                 t = tip + (0.3 if k % 2 else -0.2) * np.sign(tip - root)
-                m = root + (t - root) * 0.75
-                ink.blob(ctx, [(a, root), (b, root), (b, m), ((a + b) / 2, t), (a, m)], v)
+                m = root + (t - root) * 0.5
+                ink.poly(ctx, [(a, root), (b, root), (b - 0.2, m), (b - 1.1, t), (a + 1.1, t), (a + 0.2, m)], v)
     elif part == "gaps":   # the dark between each two teeth and the bite, never lost in a turn
         for row, root, tip in (UPPER, LOWER):
             for (_, b), (a, _) in zip(row[:-1], row[1:]):
