@@ -111,8 +111,8 @@ def skull_parts(ctx, part, v=0):
     elif part == "teeth":
         for row, root, tip in (UPPER, LOWER):
             for k, (a, b) in enumerate(row):
-                # each tooth a little its own length, rounded at the biting edge
-                # narrowing to a rounded biting edge, so the black shows between the tips
+                # each a little its own length, narrowing to a rounded biting
+                # edge, so the black shows between the tips
                 t = tip + (0.3 if k % 2 else -0.2) * np.sign(tip - root)
                 m = root + (t - root) * 0.5
                 ink.poly(ctx, [(a, root), (b, root), (b - 0.2, m), (b - 1.1, t), (a + 1.1, t), (a + 0.2, m)], v)
@@ -154,6 +154,9 @@ POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
 BONE, PALE, MID = 230, 184, 140   # the heap's bone, its shadow side's pale wash, the hollows' mid wash
 
 
+SKULL_CENTRE = (38.5, 24.5)   # the turn's centre
+
+
 def pose_scale(k):
     """The scale that fits the turned outline in pose k's box."""
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
@@ -161,9 +164,6 @@ def pose_scale(k):
     a = -math.radians(POSE_DEGREES[k])
     rot = pts @ np.array([[math.cos(a), math.sin(a)], [-math.sin(a), math.cos(a)]])
     return min((e.w - 2) / np.ptp(rot[:, 0]), (e.h - 2) / np.ptp(rot[:, 1])), rot
-
-
-SKULL_CENTRE = (38.5, 24.5)
 
 
 def glaze(v, s, tone):
@@ -212,6 +212,7 @@ def skull_pose(k):
     cov = mask("outline", None)
     inside = cov >= 0.5
     m = {part: mask(part, 0.3 if part == "lines" else 0.5) & inside for part, _ in SKULL_TONES[1:]}
+    m["teeth"] &= ~mask("gaps", 0.3)
     v = np.where(inside, 221.0, 0.0)
     for part, tone in SKULL_TONES[1:]:
         v[m[part]] = tone
@@ -219,8 +220,6 @@ def skull_pose(k):
     # the outline does not still cover when moved towards the light
     d = 10.0 * sc
     shade = inside & ~shifted(inside, int(round(LIGHT[0] * d)), int(round(LIGHT[1] * d)))
-    m["teeth"] &= ~mask("gaps", 0.3)
-    v[m["mouth"] & ~m["teeth"]] = 0
     # the teeth stay light, bone against the black
     v = np.where(shade & (v > 180) & ~m["teeth"], v - 51, v)
     # the outline: one pixel round the silhouette, darker where it turns from the light
@@ -622,7 +621,9 @@ def background(rng):
 def build():
     rng = np.random.default_rng(7)
     art = {}
-    rng.bit_generator.advance(615)   # the background's draws start where they always have
+    # the skull is drawn without chance; the eyes and the background go on
+    # drawing from where they always have
+    rng.bit_generator.advance(615)
     for k in range(7):
         g, a = skull_pose(k)
         art["mekurabe.king(%d)" % (2 * k)] = {"values": g, "cov": a}
