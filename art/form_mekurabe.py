@@ -107,7 +107,7 @@ def skull_parts(ctx, part, v=0):
     elif part == "nose":
         ink.blob(ctx, NOSE, v)
     elif part == "mouth":
-        ink.blob(ctx, MOUTH, v)
+        ink.poly(ctx, MOUTH, v)
     elif part == "teeth":
         for row, root, tip in (UPPER, LOWER):
             for k, (a, b) in enumerate(row):

@@ -329,6 +329,26 @@ class NeckJoins(unittest.TestCase):
             self.assertGreaterEqual(xs.max() - xs.min() + 1, form_rokuroku.neck_width(r) - 2.5, "row %d" % r)
 
 
+def components(m):
+    """The 4-connected pixel groups of a mask, as lists of (y, x)."""
+    seen = np.zeros_like(m, dtype=bool)
+    out = []
+    for y0, x0 in zip(*np.nonzero(m)):
+        if seen[y0, x0]:
+            continue
+        seen[y0, x0] = True
+        todo, group = [(y0, x0)], []
+        while todo:
+            y, x = todo.pop()
+            group.append((y, x))
+            for ny, nx in ((y - 1, x), (y + 1, x), (y, x - 1), (y, x + 1)):
+                if 0 <= ny < m.shape[0] and 0 <= nx < m.shape[1] and m[ny, nx] and not seen[ny, nx]:
+                    seen[ny, nx] = True
+                    todo.append((ny, nx))
+        out.append(group)
+    return out
+
+
 class SkullJoins(unittest.TestCase):
     """The staring skull's eyes land in black sockets wherever the scene moves
     them: eye1 in king(0)'s great socket as it glances, eye2's eyeballs in
@@ -365,6 +385,20 @@ class SkullJoins(unittest.TestCase):
                 towards = (xs - xs.mean()) * -0.45 + (ys - ys.mean()) * -0.89
                 lit, away = v[ys, xs][towards > 0].mean(), v[ys, xs][towards < 0].mean()
                 self.assertGreater(lit, away + 8, "lit half %.0f, far half %.0f" % (lit, away))
+
+    def test_every_pose_shows_socket_nose_and_mouth_as_hard_shapes(self):
+        # socket, nose and the mouth's black (bite and gaps) are separate ink
+        # shapes in every turn, edged straight onto bone: no soft greys round
+        # them beyond the odd pixel planted to complete the palette
+        for n in range(0, 14, 2):
+            with self.subTest(pose=n):
+                v = self.lv[self.pics["mekurabe.king(%d)" % n]]
+                inside = self.pics["mekurabe.king(%d)" % (n + 1)] == bmp.BLACK
+                self.assertLessEqual(np.count_nonzero(inside & (v > 0) & (v < 85)), 4)
+                sizes = sorted((len(c) for c in components(inside & (v == 0))), reverse=True)
+                self.assertGreaterEqual(len(sizes), 3, sizes)
+                self.assertGreaterEqual(sizes[0], 150)   # the great socket
+                self.assertGreaterEqual(sizes[2], 14, sizes)   # the nose and the mouth
 
     def test_pile_eyes_sit_in_the_heap_sockets(self):
         import form_mekurabe
