@@ -40,36 +40,31 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-# The great skull, upright, in king(0) coordinates (75x49): three-quarter view
-# facing right, the same skull as the heap's seen from the side, its face
-# filling the front of the box and the dome round and whole behind it.  The
-# back runs in one curve from the dome to the jaw's angle; the face's far
-# side carries the landmarks: brow, far cheekbone, the teeth, the chin.
-SKULL = [(38.0, 48.6), (35.6, 43.6), (33.0, 39.6), (27.0, 37.4), (20.6, 33.0), (17.2, 25.6), (17.4, 16.0),
-         (21.2, 8.0), (28.6, 2.4), (39.0, 0.0), (51.0, 0.8), (62.4, 3.8), (69.6, 7.6), (74.0, 11.4),
-         (73.2, 15.6), (71.6, 19.0), (71.6, 25.0), (73.0, 28.0), (74.2, 30.8), (73.0, 33.4), (73.2, 36.4),
-         (74.4, 39.4), (74.4, 44.4), (72.8, 47.6), (68.0, 48.9), (56.0, 48.9), (46.0, 48.9)]
-SOCKET = (55.4, 20.9, 14.2, 6.8)   # centre and half axes of the great socket
-# the nose: an inverted heart at the front of the face, pointed at the top,
-# two lobes below, under a bar of bone beneath the socket
-NOSE = [(61.0, 29.6), (64.0, 31.4), (66.2, 34.2), (65.6, 36.2), (63.0, 36.4), (61.0, 34.8),
-        (59.0, 36.4), (56.4, 36.2), (55.8, 34.2), (58.0, 31.4)]
-# the mouth: black behind the teeth, from the cheek to the front of the face
-MOUTH = [(47.0, 38.0), (75.0, 38.0), (75.0, 46.2), (49.0, 46.2), (47.0, 42.6)]
-# the upper and lower teeth: each a (left, right) on the pixel grid, root,
-# biting edge; a pixel's gap between each two
-UPPER = ([(48.0, 53.0), (54.0, 60.0), (61.0, 67.0), (68.0, 74.0)], 38.0, 42.0)
-LOWER = ([(50.0, 56.0), (57.0, 63.0), (64.0, 70.6)], 46.2, 42.9)
-# the lit bone that stands out into the light: the brow over the socket, both
-# cheekbones beside the nose (the far one foreshortened)
-LIT = [[(41.0, 12.4), (46, 9.6), (56, 8.6), (66, 9.6), (73.0, 11.8), (70.0, 13.0), (60, 12.6), (48, 12.8),
-        (42.6, 15.0)],
-       [(40.4, 29.4), (46.0, 29.6), (55.0, 31.0), (55.4, 34.0), (46.6, 34.6), (40.4, 32.6)],
-       [(66.6, 30.0), (70.0, 29.0), (73.6, 30.4), (73.0, 33.4), (67.0, 33.6)]]
-# fine lines of the bone: under both cheekbones, the near one's arch running
-# back to the ear; the jaw's branch rising from its angle to the ear
-LINES = [[(55.4, 35.4), (46.4, 35.0), (40.4, 34.2), (32.4, 33.4)], [(66.8, 34.2), (73.0, 33.8)],
-         [(38.4, 48.0), (36.4, 42.6), (34.2, 37.0)]]
+BACK = 0.82   # the vault behind the face, shortened so the skull is not a long shoe
+
+
+def bx(x):
+    """x of a point of the vault, drawn in a little towards the face."""
+    return x if x >= 40 else 40 - (40 - x) * BACK
+
+
+def back(pts):
+    return [(bx(x), y) for x, y in pts]
+
+
+# Outline of the upright pose in king(0) coordinates (75x49): the vault seen
+# from the side (drawn in by BACK, so it sits as a ball on the face), the face
+# turned three-quarters towards us on the right, so the one socket sits in the
+# middle of the face with a cheekbone standing out on either side of it.  The
+# jaw hangs a little open: the bite notches the outline, the jaw's angles make
+# corners, and a notch behind the jaw marks where the cheekbone's arch meets
+# the skull's base, behind it the mastoid.
+SKULL = back([(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
+              (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
+              (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
+              (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
+              (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)])
+SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -81,191 +76,152 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
             for a, b in zip(c, s)]
 
 
-def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down, gap=(0.3, 0.5)):
-    """A row of teeth: a few pale blocks of uneven width and length, rounded
-    at the biting edge, with ink in the gaps between them (the black behind
-    is laid by the caller); a negative width leaves a tooth out."""
-    ws = np.abs(widths)
-    xs = x0 + (x1 - x0) * np.concatenate([[0], np.cumsum(ws)]) / sum(ws)
-    for a, b, wd in zip(xs[:-1], xs[1:], widths):
-        if wd < 0:   # a lost tooth: the black behind shows
-            continue
-        g = rng.uniform(*gap)
-        root, tip = (y0, y1 - rng.uniform(0, 0.7)) if down else (y1, y0 + rng.uniform(0, 0.7))
-        mid = root + (tip - root) * 0.7
-        ink.blob(ctx, [(a + g, root), (b - g, root), (b - g - 0.1, mid), ((a + b) / 2 + 0.3, tip),
-                       (a + g + 0.1, mid)], 232 + rng.uniform(-6, 4))
+NOSE = [(56.0, 29.8), (59.6, 32.0), (61.6, 35.6), (59.8, 37.8), (57.4, 37.6), (56.0, 36.0),
+        (54.6, 37.6), (52.2, 37.8), (50.4, 35.6), (52.4, 32.0)]   # an upturned heart under the socket
 
 
-def skull_parts(ctx, part, v=0):
-    """One part of the great skull's design, filled with grey v in king(0)
-    coordinates."""
-    if part == "outline":
-        ink.blob(ctx, SKULL, v)
-    elif part == "socket":
-        ink.blob(ctx, superellipse(*SOCKET, p=2.6), v)
-    elif part == "nose":
-        ink.blob(ctx, NOSE, v)
-    elif part == "mouth":
-        ink.poly(ctx, MOUTH, v)
-    elif part == "teeth":
-        for row, root, tip in (UPPER, LOWER):
-            for k, (a, b) in enumerate(row):
-                # each a little its own length, narrowing to a rounded biting
-                # edge, so the black shows between the tips
-                t = tip + (0.3 if k % 2 else -0.2) * np.sign(tip - root)
-                m = root + (t - root) * 0.5
-                ink.poly(ctx, [(a, root), (b, root), (b - 0.2, m), (b - 1.1, t), (a + 1.1, t), (a + 0.2, m)], v)
-    elif part == "gaps":   # the dark between each two teeth and the bite, never lost in a turn
-        for row, root, tip in (UPPER, LOWER):
-            for (_, b), (a, _) in zip(row[:-1], row[1:]):
-                ink.poly(ctx, [(b, root), (a, root), (a, tip), (b, tip)], v)
-        y0, y1 = UPPER[2] + 0.1, LOWER[2] + 0.1
-        ink.poly(ctx, [(MOUTH[0][0], y0), (75, y0), (75, y1), (MOUTH[0][0], y1)], v)
-    elif part == "lit":
-        for pts in LIT:
-            ink.blob(ctx, pts, v)
-    elif part == "lines":
-        for pts in LINES:
-            ink.line(ctx, pts, 1.2, v)
+def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
+    """A row of teeth, each its own rounded block with a dark gap between;
+    the ones at the front of the turned face are wider."""
+    xs = x0 + (x1 - x0) * np.linspace(0, 1, n + 1) ** 0.8
+    for k, (a, b) in enumerate(zip(xs[:-1], xs[1:])):
+        tip = y1 + 0.5 if down else y0 - 0.5
+        root = y0 if down else y1
+        t = tone + rng.uniform(-8, 6)
+        ink.blob(ctx, [(a + 0.45, root), (b - 0.45, root), (b - 0.5, (y0 + y1) / 2), ((a + b) / 2, tip),
+                       (a + 0.5, (y0 + y1) / 2)], t)
 
 
-# the parts in the order they are laid, with their tone on the lit side
-SKULL_TONES = (("outline", 221), ("lit", 238), ("mouth", 0), ("teeth", 221), ("socket", 0),
-               ("nose", 0), ("lines", 102))
+def skull_features(ctx, rng, light=LIGHT):
+    """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
+    # the temple line arching back from the brow; the vault itself is left
+    # clean bone, so it reads as bone and not as a glazed pot
+    ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
+    # the vault's sutures, fine wandering seams across the crown and the back
+    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)],):
+        line = ink.spline(back(seam), steps=10)
+        d = np.gradient(line, axis=0)
+        nrm = np.stack([-d[:, 1], d[:, 0]], axis=1) / np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)[:, None]
+        wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
+        ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
+    # the skull's base behind the jaw, and the ear's opening
+    ink.stroke(ctx, back([(12, 31.4), (20, 33.4), (26, 34.6)]), 1.0, 80, 0.8, rng=rng)
+    ink.ellipse(ctx, bx(28.5), 32.8, 1.6, 1.9, 20)
+    # the dark hollow under the near cheekbone's arch, in front of the jaw's branch
+    ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
+    # the socket: the black hollow, then a lit lower rim
+    cx, cy, rx, ry = SOCKET
+    sock = superellipse(cx, cy, rx, ry, p=2.4)
+    # a hollow, not a hole: its inner wall turned from the light catches a
+    # little of it, and a heavy rim of ink presses hardest under the brow
+    ink.blob_clipped(ctx, sock, 92)
+    ink.blob(ctx, [(x + light[0] * 2.4, y + light[1] * 2.4) for x, y in sock], 0)
+    ctx.restore()
+    ink.contour(ctx, sock, 2.2, 0, (-light[0], -light[1]), dark_gain=1.0)
+    # both cheekbones: the near one lit, its arch a thin curved bar running
+    # back to the ear over the hollow; the far one on the turned-away side
+    ink.blob(ctx, back([(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)]), 246)
+    ink.stroke(ctx, back([(43, 31.4), (38, 31.0), (33, 31.6), (29, 32.4)]), 1.9, 240, 1.0, lift=(0.1, 0.4), swell=0.1)
+    ink.stroke(ctx, back([(47.5, 34.4), (43, 33.8), (38, 33.0), (30, 33.6)]), 0.8, 30, 0.95, rng=rng)
+    ink.blob(ctx, [(67.5, 29.2), (72, 27.0), (74, 29.5), (72.4, 33.0), (68.5, 33.4)], 150)
+    ink.blob(ctx, [(64.5, 33.0), (70.5, 33.2), (70.4, 37.2), (66.2, 37.4)], 20)
+    # the lit lower rim stays clear of the eyeballs, however they glance
+    ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3), (cx + rx - 2.5, cy + ry * 0.85 + 0.8)],
+               1.0, 236, 0.9, lift=(0.3, 0.3))
+    # brow ridge: lit bone above, a wet stroke where it overhangs the socket
+    ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
+    ink.stroke(ctx, [(41.5, 14.0), (46, 12.2), (56, 11.6), (65, 12.2), (69.5, 14.2)], 1.6, 10, 1.0,
+               lift=(0.25, 0.3), rng=rng)
+    # nose opening: a black upturned heart, lit bone down its near side
+    ink.blob(ctx, NOSE, 0)
+    ink.stroke(ctx, [(49.6, 31), (49.4, 34.5), (50.2, 37.6)], 0.9, 240, 0.9, lift=(0.3, 0.3))
+    # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
+    ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
+    teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
+    ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
+    ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
+    teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
+    # the far side of the face, turned from the light: a shadowed strip
+    ink.blob(ctx, [(70.5, 15), (73.4, 19.5), (73.0, 26), (70.5, 26), (70.2, 20)], 120, 0.8)
+    # the mandible: its branch rising behind the hollow to the angle, the chin
+    ink.stroke(ctx, back([(38.6, 35.6), (41.2, 39.6), (43.4, 44.6), (46.0, 47.6)]), 1.1, 238, 0.9, lift=(0.2, 0.3))
+    ink.stroke(ctx, [(41.5, 34.6), (44.2, 40.6), (46.0, 44.8)], 0.9, 20, 0.95, rng=rng)
+    ink.stroke(ctx, [(47, 47.8), (56, 48.4), (66, 47.2)], 1.2, 90, 0.8, rng=rng)
 
 
-def draw_skull(ctx, rng=None):
-    """The upright skull in king(0) coordinates, in flat tones (for small
-    copies such as the icon)."""
-    ink.blob(ctx, SKULL, 221)
+def draw_skull(ctx, rng):
+    """The upright skull in king(0) coordinates, lit from the upper left,
+    without the washes of the turn (for small copies such as the icon)."""
+    ink.blob(ctx, SKULL, BONE)
     ctx.save()
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    for part, tone in SKULL_TONES[1:]:
-        skull_parts(ctx, part, tone)
+    skull_features(ctx, rng)
     ctx.restore()
+    ink.contour(ctx, SKULL, 2.0, 8, tuple(LIGHT), dark_gain=1.1)
 
 
-# Turn of each pose, degrees counter-clockwise, as far as the skull rolls
-# between them; the last pose nearly upright again.
+# Turn of each pose, degrees counter-clockwise: chosen so the skull fills each
+# catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
-BONE, PALE, MID = 230, 184, 140   # the heap's bone, its shadow side's pale wash, the hollows' mid wash
+POSE_SCALE = 0.97
+BONE, WASH, SHADE = 218, 176, 112   # ivory bone, pale wash, shadow wash
 
 
-SKULL_CENTRE = (38.5, 24.5)   # the turn's centre
-
-
-def pose_scale(k):
-    """The scale that fits the turned outline in pose k's box."""
+def skull_pose(k, rng):
+    """Pose k of the counter-clockwise turn, painted at its own angle, with the
+    light from the stage's upper left whatever the turn, centred in its box."""
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
-    pts = np.array(ink.spline(SKULL, closed=True)) - SKULL_CENTRE
-    a = -math.radians(POSE_DEGREES[k])
-    rot = pts @ np.array([[math.cos(a), math.sin(a)], [-math.sin(a), math.cos(a)]])
-    return min((e.w - 2) / np.ptp(rot[:, 0]), (e.h - 2) / np.ptp(rot[:, 1])), rot
-
-
-def glaze(v, s, tone):
-    """Lay a wash of tone with strength s over v: it darkens, never lightens,
-    so the inked blacks stay black."""
-    return np.minimum(v, v * (1 - s) + tone * s)
-
-
-def shifted(m, dx, dy):
-    """A mask moved dx, dy whole pixels, empty where it came in."""
-    out = np.zeros_like(m)
-    h, w = m.shape
-    out[max(dy, 0):h + min(dy, 0), max(dx, 0):w + min(dx, 0)] = m[max(-dy, 0):h - max(dy, 0),
-                                                                  max(-dx, 0):w - max(dx, 0)]
-    return out
-
-
-def skull_pose(k):
-    """Pose k of the counter-clockwise turn: the one design turned and scaled
-    alike into every box, each part laid as a hard-edged pixel shape in a flat
-    tone, the shadow found on the stage (the light stays at the upper left
-    whatever the turn), a one-pixel outline round it."""
-    e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
-    w, h, ss = e.w, e.h, ink.SS
-    angle = -math.radians(POSE_DEGREES[k])   # negative: counter-clockwise on screen
+    w, h = e.w, e.h
+    ss = ink.SS
+    angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
+    centre = (38, 25)
     if k == 0:
         sc, shift = 1.0, (0.0, 0.0)
     else:
-        # one scale for all turned poses, so none looks squashed beside another
-        sc = min([1.1] + [pose_scale(j)[0] for j in range(1, len(POSE_DEGREES))])
-        rot = pose_scale(k)[1] * sc
-        shift = (w / 2 - (rot[:, 0].max() + rot[:, 0].min()) / 2, h / 2 - (rot[:, 1].max() + rot[:, 1].min()) / 2)
+        pts = np.array(SKULL, dtype=float) - centre
+        c, s = math.cos(angle), math.sin(angle)
+        rot = pts @ np.array([[c, s], [-s, c]])
+        sc = min(POSE_SCALE, (w - 3) / np.ptp(rot[:, 0]), (h - 3) / np.ptp(rot[:, 1]))
+        mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
+        shift = (w / 2 - mid[0], h / 2 - mid[1])
 
-    def mask(part, level=0.5):
-        surf, ctx = ink.layer(w * ss, h * ss)
+    def place(ctx):
         ctx.scale(ss, ss)
         if k:
             ctx.translate(*shift)
             ctx.scale(sc, sc)
             ctx.rotate(angle)
-            ctx.translate(-SKULL_CENTRE[0], -SKULL_CENTRE[1])
-        skull_parts(ctx, part)
-        cov = ink.reduce(ink.read(surf)[1], ss)
-        return cov if level is None else cov >= level
+            ctx.translate(-centre[0], -centre[1])
 
-    cov = mask("outline", None)
-    inside = cov >= 0.5
-    m = {part: mask(part, 0.3 if part == "lines" else 0.5) & inside for part, _ in SKULL_TONES[1:]}
-    m["teeth"] &= ~mask("gaps", 0.3)
-    v = np.where(inside, 221.0, 0.0)
-    for part, tone in SKULL_TONES[1:]:
-        v[m[part]] = tone
-    # the side away from the light in one flat wash with a clean edge: what
-    # the outline does not still cover when moved towards the light
-    d = 10.0 * sc
-    shade = inside & ~shifted(inside, int(round(LIGHT[0] * d)), int(round(LIGHT[1] * d)))
-    # the teeth stay light, bone against the black
-    v = np.where(shade & (v > 180) & ~m["teeth"], v - 51, v)
-    # the outline: one pixel round the silhouette, darker where it turns from the light
-    p = np.pad(inside, 1)
-    edge = inside & ~(p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:])
-    away = inside & ~shifted(inside, int(round(LIGHT[0] * 2)), int(round(LIGHT[1] * 2)))
-    v[edge] = np.where(away[edge], 85, 102)
-    return v, cov
-
-
-def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
-    """Bone as every skull of the act is painted: pale bone with its features
-    inked over it, then soft washes glazed over all, on the side turned from
-    the light (fixed on the stage, so found on the turned outline) and in the
-    hollows.  placed() gives a fresh layer drawing in the skull's own
-    coordinates; angle is its turn on the stage, sc its scale."""
-    surf, ctx = placed()
-    ink.blob(ctx, outline, 0)
+    surf, ctx = ink.layer(w * ss, h * ss)
+    place(ctx)
+    ink.blob(ctx, SKULL, 0)
     _, cov = ink.read(surf)
-    c, s = math.cos(-angle), math.sin(-angle)
-    light = (LIGHT[0] * c - LIGHT[1] * s, LIGHT[0] * s + LIGHT[1] * c)
-    surf, ctx = placed()
-    ink.blob(ctx, outline, BONE)
+    # flat washes: the side turned from the light in two tones
+    v = np.full(cov.shape, float(BONE))
+    for tone, d in ((WASH, 8.0), (SHADE, 2.5)):
+        s = ink.crescent(cov, LIGHT, d * ss * max(sc, 0.8), soft=ss * 0.5)
+        v = v * (1 - s) + tone * s
+    c, s_ = math.cos(-angle), math.sin(-angle)
+    light = (LIGHT[0] * c - LIGHT[1] * s_, LIGHT[0] * s_ + LIGHT[1] * c)
+    surf, ctx = ink.layer(w * ss, h * ss)
+    place(ctx)
     ctx.save()
-    ink.path(ctx, ink.spline(outline, closed=True))
+    ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    features(ctx, light)
+    skull_features(ctx, rng, light)
     ctx.restore()
-    v, _ = ink.read(surf)
-    soft = ss * 1.3
-    # one pale wash on the side away from the light, flat with a soft edge,
-    # and one mid wash in the hollows
-    v = glaze(v, ink.crescent(cov, LIGHT, 20.0 * ss * sc, soft=0.6 * soft), PALE)
-    surf, ctx = placed()
-    hollows(ctx)
-    _, hol = ink.read(surf)
-    # the light reaches into the hollows on its own side, less on the far
-    # one: so the hollows, which turn with the skull, do not turn the light
-    h, w = cov.shape
-    yy, xx = np.mgrid[0:h, 0:w]
-    t = -(xx * LIGHT[0] + yy * LIGHT[1])
-    ins = cov > 0.5
-    t = np.clip((t - t[ins].min()) / max(np.ptp(t[ins]), 1e-9), 0, 1)
-    v = glaze(v, ink.blur(hol, soft) * cov * (0.15 + 0.85 * t), MID)
-    return ink.reduce_layer(v, cov, ss)
+    ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
+    g, a = ink.read(surf)
+    v = ink.over(v * cov, g, a)
+    alpha = np.maximum(cov, a)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
+    g, a = ink.reduce_layer(v, alpha, ss)
+    return ink.finish(g, a, 70 + k, firm=True), a
 
 
 def almond(x, y, rx, ry, n=24, tilt=0.0):
@@ -280,18 +236,63 @@ def almond(x, y, rx, ry, n=24, tilt=0.0):
     return out
 
 
-def lidded_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0, lid=0.3, socket=False):
+def eyeball(ctx, x, y, r, look=(0.0, 0.0), iris=60, sclera=240):
+    """A living eye: the wet white under a heavy, uneven lid of ink, a dark
+    iris turned where it looks, black pupil and a glint."""
+    rng = np.random.default_rng(int(x * 37 + y * 11))
+    ink.ellipse(ctx, x, y, r, r, sclera)
+    ctx.save()
+    ctx.arc(x, y, r, 0, 2 * math.pi)
+    ctx.clip()  # the shading stays on the white, so the mask is its circle
+    # wet, bloodshot white: veins creeping in from the corners, grey corners
+    for _ in range(6):
+        a = rng.choice([0.0, math.pi]) + rng.uniform(-0.6, 0.6)
+        wig = rng.uniform(-0.4, 0.4)
+        ink.stroke(ctx, [(x + r * math.cos(a), y + r * math.sin(a)),
+                         (x + r * 0.72 * math.cos(a + wig), y + r * 0.72 * math.sin(a + wig)),
+                         (x + r * 0.5 * math.cos(a - wig), y + r * 0.5 * math.sin(a - wig))],
+                   r * 0.08, 96, 0.85, lift=(0.05, 0.6), smooth=False)
+    for side in (-1, 1):
+        ink.ellipse(ctx, x + side * r * 0.95, y + r * 0.1, r * 0.35, r * 0.55, 150, 0.7)
+    ix, iy = x + look[0] * r * 0.4, y + look[1] * r * 0.22
+    ri = r * 0.48
+    ink.ellipse(ctx, ix, iy, ri, ri, iris)
+    for k in range(10):   # the iris's fibres
+        a = k * math.pi / 5 + 0.3
+        ink.line(ctx, [(ix + ri * 0.5 * math.cos(a), iy + ri * 0.5 * math.sin(a)),
+                       (ix + ri * 0.95 * math.cos(a), iy + ri * 0.95 * math.sin(a))], ri * 0.1, iris + 60, 0.8)
+    ink.ellipse(ctx, ix, iy, ri, ri, 5, 1.0, stroke=ri * 0.22)
+    ink.ellipse(ctx, ix, iy, ri * 0.55, ri * 0.55, 0)
+    # the upper lid: one pressed stroke of ink whose lower edge wanders, its
+    # shadow lying on the top of the ball
+    lid = 0.28
+    edge = [(x - r * 1.1, y + r * 0.1), (x - r * 0.5, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
+            (x + r * 0.1, y - r * (0.4 + lid)), (x + r * 0.6, y - r * (0.3 + lid) + rng.uniform(-0.1, 0.1) * r),
+            (x + r * 1.1, y)]
+    ink.blob(ctx, edge + [(x + r * 1.2, y - r * 1.3), (x - r * 1.2, y - r * 1.3)], 110, 0.9)
+    ink.stroke(ctx, edge, r * 0.42, 8, lift=(0.25, 0.35), swell=0.4, rng=rng)
+    # the wet glint, and the lower lid's thin line
+    ink.ellipse(ctx, ix - ri * 0.4, iy - ri * 0.45, ri * 0.3, ri * 0.26, 255)
+    ink.stroke(ctx, [(x - r * 0.95, y + r * 0.35), (x, y + r * 0.95), (x + r * 0.95, y + r * 0.3)],
+               r * 0.14, 70, 0.9, lift=(0.4, 0.3))
+    ctx.restore()
+    ink.contour(ctx, [(x + (r - 0.45) * math.cos(a), y + (r - 0.45) * math.sin(a))
+                      for a in np.linspace(0, 2 * math.pi, 12, endpoint=False)],
+                1.1, 10, tuple(LIGHT), dark_gain=1.0)
+
+
+def lidded_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0, lid=0.3):
     """A living eye narrowed in a stare: a pointed almond of pale white, the
     upper lid pressed down over it (lid: the part of the opening it hides)
     and edged with one pressed stroke of ink, the iris half under it with a
-    black pupil and a wet glint, a lighter stroke for the lower lid."""
+    black pupil and a wet glint, a lighter stroke for the lower lid; the
+    socket's own black round it."""
     c, s = math.cos(tilt), math.sin(tilt)
 
     def at(px, py):
         return (x + px * c - py * s, y + px * s + py * c)
 
-    if socket:   # the socket's own black round it
-        ink.ellipse(ctx, x, y, rx * 1.12, ry * 1.55, 0, angle=tilt)
+    ink.ellipse(ctx, x, y, rx * 1.12, ry * 1.55, 0, angle=tilt)
     shape = [at(px, py) for px, py in almond(0, 0, rx, ry)]
     ink.blob(ctx, shape, 208)
     ctx.save()
@@ -315,20 +316,18 @@ def lidded_eye(ctx, x, y, rx, ry, look, iris, rng, tilt=0.0, lid=0.3, socket=Fal
     ctx.restore()
     # the lid's edge: one pressed stroke from corner to corner, past the outer one
     ink.stroke(ctx, [at(-rx * 1.08, ry * 0.05), at(-rx * 0.55, edge_y * 0.75 - ry * 0.08),
-                     at(rx * 0.1, edge_y - ry * 0.05), at(rx * 0.7, edge_y * 0.7 - ry * 0.06), at(rx * 1.18, -ry * 0.02)],
+                     at(rx * 0.1, edge_y - ry * 0.05), at(rx * 0.7, edge_y * 0.7 - ry * 0.06),
+                     at(rx * 1.18, -ry * 0.02)],
                max(ry * 0.5, 1.1), 5, lift=(0.25, 0.2), swell=0.3, rng=rng)
     ink.stroke(ctx, [at(-rx * 0.95, ry * 0.25), at(0, ry * 0.98), at(rx * 0.95, ry * 0.3)], max(ry * 0.22, 0.6), 60,
                lift=(0.4, 0.3))
 
 
 def eye1():
-    """The great skull's eyes, two of them deep in its one socket, staring
-    the same way from under pressed lids."""
     ss = ink.SS
-    rng = np.random.default_rng(11)
     surf, ctx = ink.layer(24 * ss, 15 * ss, ss)
-    lidded_eye(ctx, 6.4, 7.4, 5.4, 3.6, (0.7, 0.1), 40, rng, tilt=0.06, lid=0.2)
-    lidded_eye(ctx, 17.6, 7.4, 5.4, 3.6, (0.7, 0.1), 40, rng, tilt=-0.06, lid=0.24)
+    eyeball(ctx, 6.0, 7.5, 5.3, look=(0.7, 0.15))
+    eyeball(ctx, 18.0, 7.5, 5.3, look=(0.7, 0.15))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -344,22 +343,21 @@ def eye2(rng):
         size = rng.uniform(0.85, 1.2)
         iris = int(rng.uniform(30, 90))
         for x, y, r in spots[2 * k:2 * k + 2]:
-            lidded_eye(ctx, x, y, r * 1.45 * size, r * 0.95 * size, look, iris, rng, tilt=ang, lid=lid,
-                       socket=True)
+            lidded_eye(ctx, x, y, r * 1.45 * size, r * 0.95 * size, look, iris, rng, tilt=ang, lid=lid)
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
 # ---------------------------------------------------------------- background
 
-# A skull of the heap, face on, in its own units, drawn as the great skull
-# is: sockets at (-+8, -2) under a heavy brow, a big nose, the cheekbones
-# jutting at the sides over a notch, the upper teeth, the bite, the lower jaw
-# with its own teeth and the chin.
+# A skull of the heap, face on, in its own units: sockets at (-+8, -2) under
+# a heavy brow, a big nose, the cheekbones jutting at the sides over a notch,
+# the upper teeth, the bite, the lower jaw with its own teeth and the chin.
 HEAP_SKULL = [(-16.5, -6), (-14, -15.5), (-6, -20.2), (6, -20.2), (14, -15.5), (16.5, -6), (16.8, 1.5),
               (14.6, 6.0), (12.4, 8.6), (12.6, 14.2), (9.4, 18.6), (3.5, 20.4), (-3.5, 20.4), (-9.4, 18.6),
               (-12.6, 14.2), (-12.4, 8.6), (-14.6, 6.0), (-16.8, 1.5)]
 HEAP_NOSE = [(0, 2.2), (1.9, 4.2), (3.0, 7.0), (2.5, 8.8), (1.0, 8.9), (0, 8.0), (-1.0, 8.9), (-2.5, 8.8),
              (-3.0, 7.0), (-1.9, 4.2)]
+HEAP_BONE, PALE, MID = 230, 184, 140   # the heap's bone, its shadow side's pale wash, the hollows' mid wash
 
 
 def turned(pts, u):
@@ -374,6 +372,66 @@ def turned(pts, u):
             x = math.copysign(9 + (abs(x) - 9) * ((1 - 1.3 * abs(u)) if far else (1 + 0.4 * abs(u))), x)
         out.append((x, y))
     return out
+
+
+def tooth_row(ctx, x0, x1, y0, y1, widths, rng, down, gap=(0.3, 0.5)):
+    """A row of teeth: a few pale blocks of uneven width and length, rounded
+    at the biting edge, with ink in the gaps between them (the black behind
+    is laid by the caller); a negative width leaves a tooth out."""
+    ws = np.abs(widths)
+    xs = x0 + (x1 - x0) * np.concatenate([[0], np.cumsum(ws)]) / sum(ws)
+    for a, b, wd in zip(xs[:-1], xs[1:], widths):
+        if wd < 0:   # a lost tooth: the black behind shows
+            continue
+        g = rng.uniform(*gap)
+        root, tip = (y0, y1 - rng.uniform(0, 0.7)) if down else (y1, y0 + rng.uniform(0, 0.7))
+        mid = root + (tip - root) * 0.7
+        ink.blob(ctx, [(a + g, root), (b - g, root), (b - g - 0.1, mid), ((a + b) / 2 + 0.3, tip),
+                       (a + g + 0.1, mid)], 232 + rng.uniform(-6, 4))
+
+
+def glaze(v, s, tone):
+    """Lay a wash of tone with strength s over v: it darkens, never lightens,
+    so the inked blacks stay black."""
+    return np.minimum(v, v * (1 - s) + tone * s)
+
+
+def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
+    """Bone as every skull of the heap is painted: pale bone with its features
+    inked over it, then soft washes glazed over all, on the side turned from
+    the light (fixed on the stage, so found on the turned outline) and in the
+    hollows.  placed() gives a fresh layer drawing in the skull's own
+    coordinates; angle is its turn on the stage, sc its scale."""
+    surf, ctx = placed()
+    ink.blob(ctx, outline, 0)
+    _, cov = ink.read(surf)
+    c, s = math.cos(-angle), math.sin(-angle)
+    light = (LIGHT[0] * c - LIGHT[1] * s, LIGHT[0] * s + LIGHT[1] * c)
+    surf, ctx = placed()
+    ink.blob(ctx, outline, HEAP_BONE)
+    ctx.save()
+    ink.path(ctx, ink.spline(outline, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    features(ctx, light)
+    ctx.restore()
+    v, _ = ink.read(surf)
+    soft = ss * 1.3
+    # one pale wash on the side away from the light, flat with a soft edge,
+    # and one mid wash in the hollows
+    v = glaze(v, ink.crescent(cov, LIGHT, 20.0 * ss * sc, soft=0.6 * soft), PALE)
+    surf, ctx = placed()
+    hollows(ctx)
+    _, hol = ink.read(surf)
+    # the light reaches into the hollows on its own side, less on the far
+    # one: so the hollows, which turn with the skull, do not turn the light
+    h, w = cov.shape
+    yy, xx = np.mgrid[0:h, 0:w]
+    t = -(xx * LIGHT[0] + yy * LIGHT[1])
+    ins = cov > 0.5
+    t = np.clip((t - t[ins].min()) / max(np.ptp(t[ins]), 1e-9), 0, 1)
+    v = glaze(v, ink.blur(hol, soft) * cov * (0.15 + 0.85 * t), MID)
+    return ink.reduce_layer(v, cov, ss)
 
 
 def heap_features(ctx, light, rng, u):
@@ -418,8 +476,8 @@ def heap_hollows(ctx, u):
 
 
 def heap_skull(cx, cy, s, rng, ang=0.0, ss=ink.SS):
-    """One skull of the heap painted as the great skull is, small, face on or
-    a little turned: -> (grey, coverage, left, top) of its own little picture."""
+    """One skull of the heap, small, face on or a little turned, painted in
+    soft washes: -> (grey, coverage, left, top) of its own little picture."""
     r = int(math.ceil(23 * s)) + 2
     x0, y0 = int(cx) - r, int(cy) - r
 
@@ -619,13 +677,14 @@ def background(rng):
 
 
 def build():
+    # the great skull draws on its own stream, the eyes and the background on
+    # theirs from where they always have, so neither moves the other
+    skull_rng = np.random.default_rng(7)
     rng = np.random.default_rng(7)
-    art = {}
-    # the skull is drawn without chance; the eyes and the background go on
-    # drawing from where they always have
     rng.bit_generator.advance(615)
+    art = {}
     for k in range(7):
-        g, a = skull_pose(k)
+        g, a = skull_pose(k, skull_rng)
         art["mekurabe.king(%d)" % (2 * k)] = {"values": g, "cov": a}
     for k, src in ((7, 0), (8, 1), (9, 2)):
         s = art["mekurabe.king(%d)" % (2 * src)]
