@@ -7,128 +7,209 @@ import numpy as np
 import ink
 from catalogue import BY_NAME
 
+# ---------------------------------------------------------------- painting in layers
+
+class Sheet:
+    """A figure painted ss times larger in passes: cairo layers laid over one
+    another, and soft washes that darken (or light) what is already there, their
+    edges fading out over a few pixels, kept inside the paint below them."""
+
+    def __init__(self, w, h, ss=ink.SS):
+        self.w, self.h, self.ss = w, h, ss
+        self.g = np.zeros((h * ss, w * ss))
+        self.a = np.zeros((h * ss, w * ss))
+
+    def _layer(self, draw):
+        surf, ctx = ink.layer(self.w * self.ss, self.h * self.ss)
+        ctx.scale(self.ss, self.ss)
+        draw(ctx)
+        return ink.read(surf)
+
+    def paint(self, draw):
+        lg, la = self._layer(draw)
+        a = self.a * (1 - la) + la
+        with np.errstate(divide="ignore", invalid="ignore"):
+            self.g = np.where(a > 0, (self.g * self.a * (1 - la) + lg * la) / np.maximum(a, 1e-9), 0.0)
+        self.a = a
+
+    def wash(self, shapes, tone, strength=1.0, soft=1.2):
+        """shapes: closed point lists, filled and blurred by soft pixels."""
+        def draw(ctx):
+            for pts in shapes:
+                ink.blob(ctx, pts, 0)
+        _, cov = self._layer(draw)
+        cov = np.clip(ink.blur(cov, soft * self.ss), 0, 1) * strength * (self.a > 0.5)
+        self.g = self.g * (1 - cov) + tone * cov
+
+    def reduce(self):
+        return ink.reduce_layer(self.g, self.a, self.ss)
+
+
 # ---------------------------------------------------------------- body
 
-# The robe: sloping shoulders, two great sleeves widening as they hang to the
-# knees, where their rounded ends stand free of the skirt falling to the feet.  The face sits on the collar at (80, 26).
-ROBE = [(62, 26), (80, 23), (98, 26), (113, 31), (126, 40), (134, 52), (139, 70), (143, 100),
-        (144, 114), (139, 124), (128, 128), (117, 126), (117, 142), (123, 161), (100, 164), (80, 165),
-        (58, 164), (31, 161), (37, 142), (37, 126), (24, 128), (11, 124), (4, 114), (6, 100), (10, 70),
-        (18, 52), (27, 40), (45, 31)]
+# The robe, round the body and both sleeves: sloping shoulders, the left arm
+# hanging to the fist on the staff with its great sleeve falling below it, the
+# right forearm raised across the chest with its sleeve hanging to the hip,
+# the skirt falling straight to a flared hem over the feet.  The face sits on
+# the collar at (80, 26).
+ROBE = [(66, 25), (80, 23.5), (95, 25), (110, 29), (121, 34), (128, 41), (132, 56), (135, 78),
+        (137, 100), (138, 116), (135, 127), (126, 132), (114, 131), (114, 146), (119, 160), (100, 163.5),
+        (80, 164.5), (60, 163.5), (40, 160), (45, 146), (45, 133), (33, 134), (20, 130), (12, 120),
+        (11, 102), (14, 80), (19, 58), (25, 43), (36, 34), (50, 28.5)]
 LIGHT = (-0.45, -0.89)   # the moon, upper left
-STAFF = [(19, 8), (17.5, 90), (16, 168)]
+STAFF = [(21.5, 14), (20, 90), (18.5, 167)]
 
 
 def draw_shadow(ctx):
     """His shadow on the path: grey washes, palest at the rim where they meet
     the ground's own grey, darkest right under his feet."""
-    for rx, ry, tone in ((72, 6.8, 184), (58, 5.2, 160), (42, 3.8, 128)):
-        ink.ellipse(ctx, 78, 165.5, rx, ry, tone)
+    for rx, ry, tone in ((70, 6.6, 184), (56, 5.0, 160), (40, 3.6, 128)):
+        ink.ellipse(ctx, 82, 165.5, rx, ry, tone)
 
 
-def draw_body(ctx, rng):
-    """The monk's robed body with his sleeves, hands, rosary and staff."""
-    ink.blob_clipped(ctx, ROBE, 52)
-    ctx.restore()
-    # sandals and feet below the hem
-    for x in (64, 94):
-        ink.blob(ctx, [(x - 10, 166), (x - 8, 161), (x + 8, 161), (x + 10, 166), (x, 168)], 150)
-        ink.blob(ctx, [(x - 5, 163), (x - 4, 158.5), (x + 4, 158.5), (x + 5, 163)], 215)
-        ink.stroke(ctx, [(x - 9, 166.5), (x, 168), (x + 9, 166.5)], 1.2, 20)
-    ctx.save()
-    ink.path(ctx, ink.spline(ROBE, closed=True))
-    ctx.close_path()
-    ctx.clip()
-    # the lit shoulder and sleeve: a paler wash, laid flat
-    ink.blob(ctx, [(18, 44), (40, 32), (64, 27), (70, 40), (46, 60), (26, 100), (12, 118), (8, 80)], 82, 0.9)
-    ink.blob(ctx, [(96, 28), (116, 34), (126, 44), (104, 44)], 78, 0.8)
-    # the skirt under the sleeves, a shade darker, and the sleeves' hanging edges
-    ink.blob(ctx, [(34, 128), (120, 128), (122, 164), (30, 164)], 34, 0.85)
-    for pts, wd, tone in (([(19, 50), (9, 88), (8, 118), (18, 126), (35, 125)], 2.6, 10),
-                          ([(133, 50), (141, 88), (142, 118), (132, 126), (119, 125)], 3.2, 5),
-                          ([(42, 46), (37, 92), (37, 124)], 2.4, 12),
-                          ([(106, 46), (113, 92), (116, 124)], 2.8, 8),
-                          ([(56, 134), (54, 162)], 1.8, 12), ([(80, 132), (80, 163)], 1.6, 15),
-                          ([(101, 134), (104, 162)], 1.8, 10)):
-        ink.stroke(ctx, pts, wd, tone, lift=(0.2, 0.35), rng=rng, dry=0.35)
-    # folds catching the moonlight
-    for pts in ([(24, 56), (18, 90), (20, 120)], [(120, 60), (126, 95), (127, 120)],
-                [(10, 116), (19, 122.5), (34, 121.5)], [(140, 116), (132, 122.5), (119, 121.5)],
-                [(66, 136), (64, 160)], [(92, 136), (94, 160)]):
-        ink.stroke(ctx, pts, 1.6, 118, 0.8, lift=(0.3, 0.4), rng=rng)
-    # the kesa: a patched stole from the left shoulder across the chest
-    kesa = [(52, 32), (70, 26), (124, 110), (116, 128), (104, 134)]
-    ink.poly(ctx, kesa, 112, 0.95)
-    for t in np.linspace(0.15, 0.9, 5):
-        ax, ay = 52 + (104 - 52) * t, 32 + (134 - 32) * t
-        bx, by = 70 + (124 - 70) * t, 26 + (110 - 26) * t
-        ink.stroke(ctx, [(ax, ay), (bx, by)], 1.2, 60, 0.95, lift=(0.1, 0.1))
-    ink.stroke(ctx, [(52, 32), (104, 134)], 1.8, 20, lift=(0.05, 0.1))
-    ink.stroke(ctx, [(70, 26), (124, 110)], 1.6, 25, lift=(0.05, 0.1))
-    ink.ellipse(ctx, 66, 38, 3.2, 3.2, 200)
-    ink.ellipse(ctx, 66, 38, 3.2, 3.2, 20, stroke=1.0)
-    # white under-collar crossing at the throat
-    ink.poly(ctx, [(66, 24), (80, 46), (94, 24), (88, 23), (80, 37), (72, 23)], 232)
-    ink.stroke(ctx, [(66, 24), (80, 46), (94, 24)], 1.0, 30, lift=(0.1, 0.1))
-    ctx.restore()
-    # the right forearm across the chest in its sleeve, the hand raised in
-    # prayer, the rosary hanging from it in a long loop of beads with a tassel
-    arm = [(124, 60), (132, 78), (120, 100), (96, 106), (84, 100), (92, 90), (110, 80)]
-    ink.blob(ctx, arm, 66)
-    ink.stroke(ctx, [(132, 78), (120, 100), (96, 106), (84, 100)], 2.4, 8, lift=(0.1, 0.3), rng=rng)
-    ink.stroke(ctx, [(124, 62), (110, 80), (92, 90)], 1.4, 130, 0.9, lift=(0.2, 0.3), rng=rng)
-    ink.blob(ctx, [(84, 100), (90, 92), (96, 98), (92, 104)], 20)   # the sleeve's mouth
-    # the hand raised in prayer, seen edge on: four fingertips stepped and
-    # parted at the top, the thumb standing off the palm's side
-    hand = [(77.6, 98), (77.0, 86), (77.4, 76.5), (78.6, 74.2), (79.9, 75.6), (80.2, 73.0), (81.4, 71.0),
-            (82.6, 72.6), (83.0, 72.0), (84.2, 71.8), (85.2, 73.8), (85.8, 75.0), (86.9, 75.6), (87.4, 78),
-            (87.6, 86), (87.4, 98)]
-    ink.blob(ctx, hand, 204)
-    ink.blob(ctx, [(85.0, 76), (87.2, 77), (87.6, 86), (87.2, 97), (84.8, 96), (84.6, 86)], 160, 0.85)
-    for x0, y0 in ((79.9, 76.0), (82.6, 73.0), (85.2, 74.6)):
-        ink.stroke(ctx, [(x0, y0), (x0 + 0.1, y0 + 5), (x0 + 0.2, y0 + 9)], 0.6, 50, lift=(0.05, 0.5))
-    thumb = [(86.6, 96.0), (87.2, 90.0), (89.6, 86.0), (91.6, 84.6), (92.6, 86.0), (91.0, 90.5), (89.0, 97.0)]
-    ink.blob(ctx, thumb, 214)
-    ink.stroke(ctx, thumb, 0.8, 20, lift=(0.02, 0.02))
-    ink.stroke(ctx, hand + [hand[0]], 1.1, 20, lift=(0.02, 0.02))
-    beads = []
-    for k in range(17):
-        a = math.pi * (k / 16)
-        beads.append((82 + 10 * math.cos(a), 97 + 25 * math.sin(a)))
-    for x, y in beads:
-        ink.ellipse(ctx, x, y, 1.9, 1.9, 20)
-        ink.ellipse(ctx, x - 0.3, y - 0.3, 1.3, 1.3, 205)
-    ink.ellipse(ctx, 82, 123.5, 2.8, 2.8, 225)
-    ink.blob(ctx, [(80.5, 125.5), (83.5, 125.5), (85.5, 135), (78.5, 135)], 190)
-    ink.stroke(ctx, [(82, 127), (82, 135)], 0.6, 80)
-    # the staff, held out in front of the sleeve by the left fist
-    ink.stroke(ctx, STAFF, 5.0, 20, lift=(0.02, 0.02), swell=0.08, rng=rng)
-    ink.stroke(ctx, STAFF, 3.0, 120, lift=(0.02, 0.02))
-    ink.stroke(ctx, [(x - 0.8, y) for x, y in STAFF[:2]], 1.0, 175, 0.9, lift=(0.05, 0.3))
-    fist = [(12.5, 81), (17, 79.5), (22, 81), (22.5, 88), (17.5, 89.5), (12.5, 88)]
-    ink.blob(ctx, fist, 205)
-    for y in (83.2, 85.6):
-        ink.stroke(ctx, [(13.5, y), (21.5, y + 0.3)], 0.6, 80, lift=(0.2, 0.2))
-    ink.stroke(ctx, [(20, 80.5), (23.5, 84), (21.5, 87)], 1.0, 235, 0.9, lift=(0.3, 0.3))   # the thumb
-    ink.stroke(ctx, fist + [fist[0]], 0.9, 25, lift=(0.02, 0.02))
-    # the robe's outline: a hair towards the light, wet and pressed away from it
-    ink.contour(ctx, ROBE, 1.8, 8, LIGHT, dark_gain=1.1, rng=rng, gaps=4)
+def robe_base(ctx):
+    """The robe's ink mass and the sandalled feet under its hem."""
+    for x in (66, 96):
+        ink.blob(ctx, [(x - 10, 167), (x - 8, 162), (x + 8, 162), (x + 10, 167), (x, 168.6)], 120)
+        ink.blob(ctx, [(x - 5.5, 164.5), (x - 4.5, 159), (x + 4.5, 159), (x + 5.5, 164.5)], 214)
+        ink.stroke(ctx, [(x - 9.5, 167.2), (x, 168.6), (x + 9.5, 167.2)], 1.3, 16)
+        ink.stroke(ctx, [(x - 1, 162.5), (x, 165.5)], 0.7, 40, lift=(0.2, 0.2))   # the thong
+    ink.blob(ctx, ROBE, 34)
+
+
+def robe_folds(ctx, rng):
+    """Folds laid with long strokes: the deep ones in ink, each with a pale
+    edge on the side the moon finds."""
+    folds = (
+        # the left sleeve falling from the forearm, its mouth and rounded end
+        ([(30, 56), (20, 86), (15, 112), (19, 127)], 2.6, (1, 0)),
+        ([(40, 60), (33, 92), (31, 126)], 2.2, (1, 0)),
+        ([(45, 92), (44, 118), (46, 132)], 2.0, (1, 0)),
+        # the right sleeve hanging from the raised forearm
+        ([(108, 88), (112, 110), (114, 130)], 2.4, (-1, 0)),
+        ([(122, 84), (127, 106), (128, 128)], 2.2, (-1, 0)),
+        ([(126, 52), (132, 78), (135, 104)], 1.8, (-1, 0)),
+        # the body under the kesa, and the skirt to the hem
+        ([(54, 40), (51, 80), (50, 118)], 1.8, (1, 0)),
+        ([(57, 134), (54, 150), (50, 161)], 2.0, (1, 0)),
+        ([(74, 124), (73, 146), (72, 163)], 2.2, (1, 0)),
+        ([(90, 126), (91, 146), (92, 163)], 2.0, (-1, 0)),
+        ([(104, 136), (107, 150), (110, 161)], 1.8, (-1, 0)),
+    )
+    for pts, wd, (sx, sy) in folds:
+        ln = rng.uniform(0.85, 1.0)
+        pts = [(x + rng.uniform(-0.6, 0.6), y) for x, y in pts]
+        cut = pts[:-1] + [(pts[-2][0] + (pts[-1][0] - pts[-2][0]) * ln, pts[-2][1] + (pts[-1][1] - pts[-2][1]) * ln)]
+        ink.stroke(ctx, [(x - 1.3 * sx * wd * 0.6, y) for x, y in cut], wd * 0.55, 112, 0.9,
+                   lift=(0.25, 0.45), rng=rng)
+        ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
+    # the hem: one pressed stroke, turning up at the corners
+    ink.stroke(ctx, [(39, 158), (60, 161.5), (80, 162.5), (101, 161.5), (119, 158)], 1.6, 118, 0.9,
+               lift=(0.2, 0.2), rng=rng)
+    # the sleeves' lower edges, lit where they curl back
+    ink.stroke(ctx, [(13, 119), (20, 127.5), (32, 130.5), (44, 130)], 1.4, 110, 0.85, lift=(0.3, 0.4))
+    ink.stroke(ctx, [(113, 129), (125, 130), (135, 124)], 1.3, 100, 0.8, lift=(0.3, 0.4))
+
+
+def kesa(ctx, rng):
+    """The stole over the left shoulder, down across the chest under the right
+    arm: a pale wash, its patches stitched with uneven lines."""
+    band = [(52, 32), (64, 27), (118, 112), (116, 126), (108, 128)]
+    ink.poly(ctx, band, 118, 0.95)
+    for t in np.sort(rng.uniform(0.12, 0.92, 6)):
+        ax, ay = 52 + (108 - 52) * t, 32 + (128 - 32) * t
+        bx, by = 64 + (118 - 64) * t, 27 + (112 - 27) * t
+        ink.stroke(ctx, [(ax, ay), ((ax + bx) / 2 + rng.uniform(-1, 1), (ay + by) / 2), (bx, by)],
+                   rng.uniform(0.8, 1.4), 58, 0.9, lift=(0.2, 0.3))
+    ink.stroke(ctx, [(52, 32), (80, 82), (108, 128)], 1.9, 14, lift=(0.05, 0.2), rng=rng)
+    ink.stroke(ctx, [(64, 27), (92, 70), (118, 112)], 1.3, 40, lift=(0.05, 0.3), rng=rng)
+    ink.ellipse(ctx, 61, 36, 3.0, 3.0, 206)   # the ring that fastens it
+    ink.ellipse(ctx, 61, 36, 3.0, 3.0, 22, stroke=1.0)
+    # the white under-collar crossing at the throat
+    ink.poly(ctx, [(68, 24.5), (80, 44), (93, 24.5), (87, 23.5), (80, 35), (74, 23.5)], 226)
+    ink.stroke(ctx, [(68, 24.5), (80, 44), (93, 24.5)], 1.1, 20, lift=(0.1, 0.1))
+
+
+def right_arm(ctx, rng):
+    """The right forearm raised across the chest in its sleeve, the hand up in
+    prayer, seen edge on, the rosary hanging from it."""
+    arm = [(121, 62), (130, 80), (124, 96), (104, 100), (90, 96), (94, 86), (110, 78)]
+    ink.blob(ctx, arm, 54)
+    ink.stroke(ctx, [(130, 80), (124, 96), (104, 100), (90, 97)], 2.6, 6, lift=(0.1, 0.3), rng=rng)
+    ink.stroke(ctx, [(121, 63), (110, 78), (95, 86)], 1.4, 118, 0.9, lift=(0.2, 0.3), rng=rng)
+    ink.blob(ctx, [(89, 97), (93, 88), (99, 93), (95, 100)], 12)   # the sleeve's mouth
+    hand = [(83.6, 96), (83.0, 84), (83.4, 74.5), (84.6, 72.2), (85.9, 73.6), (86.2, 71.0), (87.4, 69.0),
+            (88.6, 70.6), (89.0, 70.0), (90.2, 69.8), (91.2, 71.8), (91.8, 73.0), (92.9, 73.6), (93.4, 76),
+            (93.6, 84), (93.4, 96)]
+    ink.blob(ctx, hand, 214)
+    ink.blob(ctx, [(91.0, 74), (93.2, 75), (93.6, 84), (93.2, 95), (90.8, 94), (90.6, 84)], 168, 0.85)
+    for x0, y0 in ((85.9, 74.0), (88.6, 71.0), (91.2, 72.6)):
+        ink.stroke(ctx, [(x0, y0), (x0 + 0.1, y0 + 5), (x0 + 0.2, y0 + 8)], 0.55, 70, lift=(0.05, 0.5))
+    thumb = [(92.6, 94.0), (93.2, 88.0), (95.6, 84.0), (97.4, 82.8), (98.4, 84.2), (97.0, 88.5), (95.0, 95.0)]
+    ink.blob(ctx, thumb, 220)
+    ink.stroke(ctx, thumb, 0.7, 30, lift=(0.05, 0.05))
+    ink.stroke(ctx, hand + [hand[0]], 1.0, 26, lift=(0.02, 0.02))
+    for k in range(19):
+        a = math.pi * (k / 18)
+        x, y = 88 + 10.5 * math.cos(a), 95 + 24 * math.sin(a) ** 1.1
+        r = 1.85 + 0.25 * rng.uniform(-1, 1)
+        ink.ellipse(ctx, x, y, r, r, 16)
+        ink.ellipse(ctx, x - 0.4, y - 0.4, r * 0.55, r * 0.55, 196)
+    ink.ellipse(ctx, 88, 121, 2.6, 2.6, 214)
+    ink.blob(ctx, [(86.5, 123), (89.5, 123), (91.5, 133), (84.5, 133)], 186)
+    ink.stroke(ctx, [(88, 124.5), (88.3, 133)], 0.6, 70)
+
+
+def shakujo(ctx, rng):
+    """The pilgrim's ringed staff: a dark pole, a loop of iron at its head with
+    rings hung on it, held by the left fist."""
+    ink.stroke(ctx, STAFF, 4.4, 16, lift=(0.02, 0.02), swell=0.1, rng=rng)
+    ink.stroke(ctx, [(x - 0.9, y) for x, y in STAFF], 1.3, 120, 0.9, lift=(0.1, 0.4), rng=rng)
+    top = STAFF[0]
+    # the loop: a pointed arch on the pole's head, a spike through its middle
+    lx, ly = top[0], top[1] + 1
+    loop = [(lx, ly - 12), (lx + 6.5, ly - 8), (lx + 8.6, ly - 1), (lx + 6.2, ly + 5), (lx, ly + 3.5),
+            (lx - 6.2, ly + 5), (lx - 8.6, ly - 1), (lx - 6.5, ly - 8)]
+    ink.stroke(ctx, loop + [loop[0]], 2.2, 18, lift=(0.02, 0.02), smooth=True)
+    ink.stroke(ctx, loop[6:] + loop[:1], 0.7, 175, 0.9, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(lx, ly + 4), (lx, ly - 14)], 1.5, 16, lift=(0.05, 0.5))
+    ink.ellipse(ctx, lx, ly + 5.5, 2.3, 1.6, 26)
+    # rings threaded on the loop, two a side, hanging free of it
+    for side in (-1, 1):
+        for px, py in ((8.4, -4.0), (8.4, 3.4)):
+            r = 2.6 + 0.25 * rng.uniform(-1, 1)
+            ink.ellipse(ctx, lx + side * (px + 1.0), ly + py + 1.5, r, r * 1.1, 20, stroke=1.2)
+    # the left fist round the pole, under its sleeve
+    fist = [(15.5, 82), (20.5, 80.5), (25.5, 82), (26, 89), (20.5, 90.5), (15.5, 89)]
+    ink.blob(ctx, fist, 208)
+    ink.blob(ctx, [(21.5, 86), (26, 85), (25.8, 89), (21, 90.2)], 170, 0.85)
+    for y in (84.2, 86.6):
+        ink.stroke(ctx, [(16.5, y), (24.5, y + 0.3)], 0.5, 80, lift=(0.2, 0.2))
+    ink.stroke(ctx, fist + [fist[0]], 0.9, 26, lift=(0.02, 0.02))
 
 
 def body(rng):
     """The body standing on its shadow, and where the bare shadow lies."""
-    def paint(shadow, body_rng):
-        ss = ink.SS
-        surf, ctx = ink.layer(147 * ss, 172 * ss)
-        ctx.scale(ss, ss)
+    def paint(shadow, with_body, body_rng):
+        s = Sheet(147, 172)
         if shadow:
-            draw_shadow(ctx)
-        if body_rng is not None:
-            draw_body(ctx, body_rng)
-        return ink.reduce_layer(*ink.read(surf), ss)
-    _, robe = paint(False, copy.deepcopy(rng))
-    _, shade = paint(True, None)
-    g, a = paint(True, rng)
+            s.paint(draw_shadow)
+        if with_body:
+            s.paint(robe_base)
+            # the moon on the left shoulder and sleeve, the right sleeve and the
+            # skirt turned from it, the hollow under the raised arm in ink
+            s.wash([[(40, 33), (64, 28), (60, 46), (46, 70), (30, 104), (18, 118), (14, 96), (20, 60)],
+                    [(98, 27), (116, 32), (126, 44), (108, 44)]], 92, 0.9, 1.6)
+            s.wash([[(46, 134), (110, 132), (118, 160), (40, 160)]], 26, 0.7, 2.0)
+            s.wash([[(100, 100), (132, 96), (136, 124), (112, 130)]], 18, 0.8, 1.8)
+            s.paint(lambda c: robe_folds(c, body_rng))
+            s.paint(lambda c: kesa(c, body_rng))
+            s.paint(lambda c: right_arm(c, body_rng))
+            s.paint(lambda c: shakujo(c, body_rng))
+        return s.reduce()
+    _, robe = paint(False, True, copy.deepcopy(rng))
+    _, shade = paint(True, False, None)
+    g, a = paint(True, True, rng)
     return g, a, shade * (1 - robe)
 
 
@@ -455,16 +536,16 @@ def background(rng):
 
 
 def build():
-    rng = np.random.default_rng(11)
+    # each picture draws from its own seed, so redrawing one leaves the others as they were
     art = {}
-    g, a, shadow = body(rng)
-    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110, bare=shadow), "cov": a}
+    g, a, shadow = body(np.random.default_rng(11))
+    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110, tones=None, bare=shadow), "cov": a}
     for k in (0, 2):
-        g, a = face(k, rng)
+        g, a = face(k, np.random.default_rng(12 + k))
         art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k), "cov": a}
     for k in (0, 2, 4):
         g, a = hat(k)
         art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k), "cov": a}
-    art["aoboze.back"] = {"values": background(rng)}
-    art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=rng)}
+    art["aoboze.back"] = {"values": background(np.random.default_rng(17))}
+    art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=np.random.default_rng(18))}
     return art
