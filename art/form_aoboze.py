@@ -14,16 +14,25 @@ class Sheet:
     another, and soft washes that darken (or light) what is already there, their
     edges fading out over a few pixels, kept inside the paint below them."""
 
-    def __init__(self, w, h, ss=ink.SS):
-        self.w, self.h, self.ss = w, h, ss
+    def __init__(self, w, h, ss=ink.SS, place=None):
+        self.w, self.h, self.ss, self.place = w, h, ss, place
         self.g = np.zeros((h * ss, w * ss))
         self.a = np.zeros((h * ss, w * ss))
 
     def _layer(self, draw):
         surf, ctx = ink.layer(self.w * self.ss, self.h * self.ss)
         ctx.scale(self.ss, self.ss)
+        if self.place:
+            self.place(ctx)
         draw(ctx)
         return ink.read(surf)
+
+    def coverage(self, draw):
+        return self._layer(draw)[1]
+
+    def wash_cov(self, cov, tone, strength=1.0, soft=1.2):
+        cov = np.clip(ink.blur(cov, soft * self.ss), 0, 1) * strength * (self.a > 0.5)
+        self.g = self.g * (1 - cov) + tone * cov
 
     def paint(self, draw):
         lg, la = self._layer(draw)
@@ -37,9 +46,7 @@ class Sheet:
         def draw(ctx):
             for pts in shapes:
                 ink.blob(ctx, pts, 0)
-        _, cov = self._layer(draw)
-        cov = np.clip(ink.blur(cov, soft * self.ss), 0, 1) * strength * (self.a > 0.5)
-        self.g = self.g * (1 - cov) + tone * cov
+        self.wash_cov(self._layer(draw)[1], tone, strength, soft)
 
     def reduce(self):
         return ink.reduce_layer(self.g, self.a, self.ss)
@@ -215,67 +222,116 @@ def body(rng):
 
 # ---------------------------------------------------------------- face
 
-def draw_head(ctx, mouth_open, rng):
-    """Shaven head with one great eye and a beard, centred at (0, 0), about 50 x 56."""
-    head = [(-20, -10), (-14, -24), (0, -28), (14, -24), (20, -10), (21, 6), (18, 16), (10, 26),
-            (0, 28), (-10, 26), (-18, 16), (-21, 6)]
-    ink.blob_clipped(ctx, head, 196)
-    # the side away from the moon in one flat wash
-    ink.blob(ctx, [(8, -27), (20, -14), (22, 6), (14, 24), (4, 30), (12, 12), (13, -8)], 140, 0.7)
-    # the stubble: a light wash round the jaw, a few short strokes in it, so
-    # the mouth still reads through it
-    ink.blob(ctx, [(-21, 4), (-12, 10), (0, 12), (12, 10), (21, 4), (18, 20), (8, 29), (0, 30),
-                   (-8, 29), (-18, 20)], 150, 0.6)
-    for k in range(8):
-        x = -15 + k * 4.2 + rng.uniform(-1, 1)
-        ink.stroke(ctx, [(x, 18 + abs(x) * 0.1), (x * 1.05, 23 + rng.uniform(-2, 3))], 0.9, 110, 0.7,
-                   lift=(0.3, 0.4))
-    # the single great eye in the middle of the face, deep set under a
-    # frowning brow, in the hand of the women's faces: a dark hollow round a
-    # long almond of white under a heavy lid, the glaring iris just under it;
-    # thin pressed brows and fine lines for the rest
-    ink.ellipse(ctx, 0, -2.5, 14.5, 10.5, 96, 0.85)
-    ink.blob(ctx, [(-12.5, -1.2), (-6, -7.6), (0.5, -8.6), (7, -7.2), (12.5, -1.8), (6, 2.8), (0, 3.6),
-                   (-6, 2.6)], 236)
-    ink.ellipse(ctx, 0.4, -2.4, 4.8, 4.8, 40)
-    ink.ellipse(ctx, 0.4, -2.4, 2.4, 2.4, 0)
-    ink.ellipse(ctx, -0.9, -3.6, 1.0, 1.0, 255)
-    ink.stroke(ctx, [(-13, -0.8), (-6, -8.8), (0.5, -9.8), (7, -8.4), (13, -1.6)], 2.4, 5, lift=(0.12, 0.35))
-    ink.stroke(ctx, [(-10.5, 2.0), (0, 4.2), (10.5, 1.6)], 0.6, 80, lift=(0.3, 0.3))
-    for side in (-1, 1):   # the brow knotted down towards the middle
-        ink.stroke(ctx, [(side * 17, -16.5), (side * 9, -15.8), (side * 2, -12.0)], 1.8, 25,
-                   lift=(0.15, 0.5), rng=rng)
-    ink.stroke(ctx, [(-2.5, -20), (-1, -15.5)], 0.6, 90, 0.8, lift=(0.3, 0.3))
-    ink.stroke(ctx, [(2.5, -20), (1, -15.5)], 0.6, 90, 0.8, lift=(0.3, 0.3))
-    # nose: one hooked line
-    ink.stroke(ctx, [(-0.6, 5.4), (1.2, 9.0), (-1.8, 10.2)], 0.8, 70, lift=(0.2, 0.3))
-    if mouth_open:
-        ink.ellipse(ctx, 0, 16, 6, 5.2, 10)
-        ink.ellipse(ctx, 0, 18.2, 3.4, 2.2, 100)
-        ink.stroke(ctx, [(-5.5, 12.8), (0, 12.2), (5.5, 12.8)], 0.8, 220, 0.9, lift=(0.3, 0.3))
-    else:
-        # a grim mouth turned down at the corners, its lower lip in light
-        ink.stroke(ctx, [(-6.5, 16), (-3, 14.6), (3, 14.6), (6.5, 16)], 1.3, 15, lift=(0.25, 0.25))
-        ink.stroke(ctx, [(-3.5, 17.2), (0, 17.8), (3.5, 17.2)], 0.9, 215, 0.9, lift=(0.3, 0.3))
-    ctx.restore()
-    # ears
-    for side in (-1, 1):
-        ink.ellipse(ctx, side * 21.5, 0, 3, 5.5, 180)
-        ink.ellipse(ctx, side * 21.5, 0, 3, 5.5, 40, stroke=0.7)
-    # the head's outline: a hair towards the moon, pressed on the far side
-    ink.contour(ctx, head, 1.1, 25, (-0.7, -0.7), dark_gain=1.0)
-    return head
-
-
+# The shaven head seen from the front, centred at (0, 0), about 42 x 57: a high
+# dome, the temples drawn in over a heavy brow, broad cheekbones, a strong jaw.
+SKULL = [(0, -28.5), (11, -26), (18, -19), (20.5, -9), (20, 0), (20.5, 6), (18.5, 15), (13.5, 23),
+         (6, 28), (0, 29), (-6, 28), (-13.5, 23), (-18.5, 15), (-20.5, 6), (-20, 0), (-20.5, -9),
+         (-18, -19), (-11, -26)]
+# what the fit keeps inside its box: the skull and both ears
 HEAD_OUTLINE = [(-24, -10), (-14, -24), (0, -28), (14, -24), (24, -10), (21, 6), (18, 16), (10, 30),
                 (0, 30), (-10, 30), (-18, 16), (-21, 6)]
+SKIN, STUBBLE, SHADE = 226, 186, 160
+
+
+def ears(ctx):
+    for side in (-1, 1):
+        ear = [(side * 19, -5), (side * 23, -7), (side * 24.6, -2), (side * 23.6, 6), (side * 21, 11),
+               (side * 19, 9)]
+        ink.blob(ctx, ear, SKIN - 12 if side > 0 else SKIN)
+        ink.stroke(ctx, [(side * 21.5, -4.5), (side * 23.2, -1), (side * 22.2, 5), (side * 20.8, 7.5)], 0.7,
+                   70, lift=(0.2, 0.4))
+        ink.stroke(ctx, ear[1:5], 0.8, 40, lift=(0.1, 0.2))
+
+
+def skull_base(ctx):
+    ears(ctx)
+    ink.blob(ctx, SKULL, SKIN)
+
+
+def scalp(ctx):
+    """The shaven crown: everything above a hairline that dips at the temples
+    and runs down behind the ears."""
+    ink.blob(ctx, [(0, -30), (14, -28), (22, -16), (22, -2), (19.5, -1), (16.5, -10), (10, -14.5),
+                   (0, -15.5), (-10, -14.5), (-16.5, -10), (-19.5, -1), (-22, -2), (-22, -16), (-14, -28)], 0)
+
+
+def beard(ctx):
+    """A shaven beard: the jaw and chin round the mouth, clear of the cheeks."""
+    ink.blob(ctx, [(-19, 10), (-13, 14), (-7, 14.5), (0, 13.5), (7, 14.5), (13, 14), (19, 10),
+                   (18, 17), (12, 25), (0, 30), (-12, 25), (-18, 17)], 0)
+
+
+def face_features(ctx, mouth_open, rng):
+    """The one great eye under a heavy lid and a knotted brow, the nose and
+    mouth in fine lines, as the women's faces are drawn, only larger."""
+    # the brow ridge's shadow falling into the socket, and the lid's crease
+    ink.stroke(ctx, [(-12.5, -6.2), (-6, -10.6), (0.5, -11.6), (7, -10.4), (12.8, -6.0)], 0.7, 96, 0.9,
+               lift=(0.3, 0.3))
+    # the eye: a long almond of white, the iris half under the lid
+    ink.blob(ctx, [(-12.8, -1.2), (-6, -6.6), (0.5, -7.6), (7, -6.4), (12.8, -1.6), (6, 2.6), (0, 3.4),
+                   (-6, 2.4)], 236)
+    ink.ellipse(ctx, 0.6, -2.0, 4.6, 4.6, 36)
+    ink.ellipse(ctx, 0.6, -2.0, 2.3, 2.3, 0)
+    ink.ellipse(ctx, -0.8, -3.4, 1.0, 1.0, 252)
+    # the heavy upper lid, pressed at the outer corners, and the fine lower one
+    ink.stroke(ctx, [(-13.6, -0.6), (-6.5, -7.4), (0.5, -8.5), (7, -7.2), (13.6, -0.8)], 2.3, 4,
+               lift=(0.1, 0.3), swell=0.2, rng=rng)
+    ink.stroke(ctx, [(-11, 1.6), (-5, 3.2), (1, 3.8), (7, 3.0), (11.5, 1.0)], 0.6, 86, lift=(0.3, 0.3))
+    # the brows: thick and pressed, knotted down over the nose
+    for side in (-1, 1):
+        ink.stroke(ctx, [(side * 18, -14.5), (side * 12, -15.5), (side * 6, -14.2), (side * 1.6, -11.2)],
+                   1.9 + 0.2 * side, 16, lift=(0.35, 0.2), rng=rng)
+    # the folds from the nostrils round the mouth, lighter than the features
+    ink.stroke(ctx, [(-5.2, 10.6), (-8.6, 15.4), (-9.4, 20.4)], 0.6, 118, 0.85, lift=(0.3, 0.5))
+    ink.stroke(ctx, [(5.8, 10.6), (9.0, 15.2), (9.8, 20.6)], 0.8, 96, 0.9, lift=(0.3, 0.5))
+    # the nose: its bridge down from the eye, the tip and one nostril's wing
+    ink.stroke(ctx, [(2.6, 4.0), (3.1, 7.6), (2.4, 10.2)], 0.6, 120, 0.9, lift=(0.3, 0.2))
+    ink.stroke(ctx, [(-3.6, 10.2), (-2.4, 11.6), (-0.6, 11.0)], 0.7, 40, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(0.8, 11.2), (2.8, 11.8), (4.0, 10.2)], 0.8, 30, lift=(0.3, 0.3))
+    if mouth_open:
+        ink.blob(ctx, [(-6, 17.6), (0, 15.8), (6, 17.6), (4.5, 22.6), (0, 24), (-4.5, 22.6)], 10)
+        ink.blob(ctx, [(-3.2, 21.6), (0, 20.4), (3.2, 21.6), (0, 23.2)], 80)
+        ink.stroke(ctx, [(-6.8, 17.8), (-3, 15.8), (3, 15.8), (6.8, 17.8)], 0.8, 30, lift=(0.2, 0.2))
+        ink.stroke(ctx, [(-4.2, 24.6), (0, 25.6), (4.2, 24.6)], 0.6, 120, 0.9, lift=(0.3, 0.3))
+    else:
+        # one brush stroke, pressed in the middle and turned down at the corners
+        ink.stroke(ctx, [(-7, 19.4), (-3.5, 17.9), (0.5, 17.6), (4, 18.0), (7.4, 19.6)], 1.3, 12,
+                   lift=(0.3, 0.35), rng=rng)
+        ink.stroke(ctx, [(-3, 21.0), (0.5, 21.6), (3.6, 21.0)], 0.6, 130, 0.9, lift=(0.3, 0.3))
 
 
 def face(k, rng):
-    if k == 0:  # tilted to one side
-        return ink.fit_rotated(58, 57, HEAD_OUTLINE, -0.3, lambda c: draw_head(c, False, rng), (0, 0),
-                               max_scale=0.86, offset=(0, 3), ss=ink.SS)
-    return ink.fit_rotated(52, 60, HEAD_OUTLINE, 0.0, lambda c: draw_head(c, True, rng), (0, 0), ss=ink.SS)
+    """The head placed in its picture as before (so hat and body still meet
+    it), painted in washes that fade into one another."""
+    w, h, angle, max_scale, offset = (58, 57, -0.3, 0.86, (0, 3)) if k == 0 else (52, 60, 0.0, 1.0, (0, 0))
+    pts = np.array(HEAD_OUTLINE, dtype=float)
+    c, s = math.cos(angle), math.sin(angle)
+    rot = pts @ np.array([[c, s], [-s, c]])
+    sc = min(max_scale, w / (np.ptp(rot[:, 0]) + 4), h / (np.ptp(rot[:, 1]) + 4))
+    mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
+
+    def place(ctx):
+        ctx.translate(w / 2 - mid[0] + offset[0], h / 2 - mid[1] + offset[1])
+        ctx.scale(sc, sc)
+        ctx.rotate(angle)
+    sheet = Sheet(w, h, place=place)
+    sheet.paint(skull_base)
+    head_cov = sheet.coverage(lambda c: ink.blob(c, SKULL, 0))
+    sheet.wash_cov(sheet.coverage(scalp) * head_cov, STUBBLE, 0.85, 0.9)
+    sheet.wash_cov(sheet.coverage(beard) * head_cov, STUBBLE + 6, 0.6, 1.0)
+    # the side away from the moon, laid with the light fixed whatever the tilt
+    sheet.wash_cov(ink.crescent(head_cov, LIGHT, 7 * sheet.ss, 2.0 * sheet.ss), SHADE, 0.8, 1.2)
+    # hollows: the great socket under the brow, the temples, under the nose and lip
+    sheet.wash([[(-15, -4), (-8, -13), (0, -14.5), (8, -13), (15, -4), (8, 5), (0, 6), (-8, 5)]], 150, 0.7, 1.5)
+    sheet.wash([[(-19, -12), (-15, -8), (-17, 2), (-20, 0)], [(19, -12), (15, -8), (17, 2), (20, 0)]],
+               170, 0.5, 1.5)
+    sheet.wash([[(-3, 12), (3, 12), (2.5, 14.5), (-2.5, 14.5)], [(-4, 22), (4, 22), (2, 25), (-2, 25)],
+                [(3.4, 3), (5.4, 4), (5.6, 10), (3.8, 10)]], 150, 0.6, 0.8)
+    sheet.wash([[(-18, 6), (-13, 8), (-12, 16), (-17, 14)], [(18, 6), (13, 8), (12, 16), (17, 14)]],
+               176, 0.5, 1.4)   # under the cheekbones
+    sheet.wash([[(-14, -26), (-6, -27.5), (-9, -22), (-15, -20)]], 248, 0.6, 1.6)   # the moon on the dome
+    sheet.paint(lambda c: face_features(c, k == 2, rng))
+    return sheet.reduce()
 
 
 # ---------------------------------------------------------------- hat
@@ -542,7 +598,7 @@ def build():
     art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110, tones=None, bare=shadow), "cov": a}
     for k in (0, 2):
         g, a = face(k, np.random.default_rng(12 + k))
-        art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k), "cov": a}
+        art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k, tones=None), "cov": a}
     for k in (0, 2, 4):
         g, a = hat(k)
         art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k), "cov": a}
