@@ -48,6 +48,13 @@ class Sheet:
                 ink.blob(ctx, pts, 0)
         self.wash_cov(self._layer(draw)[1], tone, strength, soft)
 
+    def soften(self, soft):
+        """Blur the tones already laid (not the coverage): flat washes get soft edges."""
+        ga = ink.blur(self.g * self.a, soft * self.ss)
+        aa = ink.blur(self.a, soft * self.ss)
+        with np.errstate(divide="ignore", invalid="ignore"):
+            self.g = np.where(aa > 1e-6, ga / np.maximum(aa, 1e-9), self.g)
+
     def reduce(self):
         return ink.reduce_layer(self.g, self.a, self.ss)
 
@@ -338,14 +345,14 @@ def face(k, rng):
 
 HAT_H = 0.30          # height of the cone over its brim radius: a wide, shallow hat
 HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
-STRAW = (228, 178, 122)   # lit, half-lit and shaded facets, each a flat wash
-N_FACETS = 48
+STRAW = (226, 178, 118)   # lit, half-lit and shaded sedge, each a flat wash
+N_FACETS = 144
 
 
-def hat_view(pitch, roll):
+def hat_view(pitch, roll, n=N_FACETS):
     """The hat's cone seen from pitch above its brim's plane and rolled in the
     picture: -> apex, brim points, facet normals (x right, y down, z out)."""
-    t = np.linspace(0, 2 * math.pi, N_FACETS, endpoint=False) + math.pi / N_FACETS
+    t = np.linspace(0, 2 * math.pi, n, endpoint=False) + math.pi / n
     cp, sp, cr, sr = math.cos(pitch), math.sin(pitch), math.cos(roll), math.sin(roll)
 
     def project(x, y, z):   # y up in the hat's own frame
@@ -353,7 +360,7 @@ def hat_view(pitch, roll):
         return np.stack([x * cr - yd * sr, x * sr + yd * cr, zd], axis=-1)
     brim = project(np.cos(t), np.zeros_like(t), np.sin(t))
     apex = project(np.array(0.0), np.array(HAT_H), np.array(0.0))
-    tm = t + math.pi / N_FACETS
+    tm = t + math.pi / n
     nrm = project(HAT_H * np.cos(tm), np.ones_like(tm), HAT_H * np.sin(tm))
     nrm /= np.linalg.norm(nrm, axis=1)[:, None]
     return apex, brim, nrm
@@ -364,78 +371,106 @@ def cord_low(brim, drop):
     return brim[:, :2].mean(axis=0) + np.array([0.0, drop])
 
 
-def draw_hat(ctx, pitch, roll, cord_drop):
-    """The straw hat in unit brim radius: facets of woven sedge in three flat
-    washes, the crown's knot, the rolled rim, and the chin cord hanging below."""
-    apex, brim, nrm = hat_view(pitch, roll)
-    a2 = apex[:2]
-    n = len(brim)
-    # the chin cord, tied inside the brim and hanging in a loop under it
+def thickness(roll):
+    """How far the brim's dark underside shows below its rim."""
+    return np.array([0.0, 0.075 + 0.08 * abs(roll)])
+
+
+def hat_cord(ctx, pitch, roll, drop):
+    """The chin cord, tied inside the brim and hanging in a loop under it."""
+    _, brim, _ = hat_view(pitch, roll)
     side = np.array([math.cos(roll), math.sin(roll)])
     ends = [cord_low(brim, 0.02) + side * s * 0.34 for s in (-1, 1)]
-    low = cord_low(brim, cord_drop)
-    cord = [ends[0], (ends[0] + low) / 2 - side * 0.06, low, (ends[1] + low) / 2 + side * 0.06, ends[1]]
-    ink.stroke(ctx, cord, 0.05, 20, lift=(0.02, 0.02))
-    ink.stroke(ctx, cord, 0.022, 200, lift=(0.05, 0.05))
-    # the underside where the brim turns from us, the dark inside of the hat
-    ink.poly(ctx, brim[:, :2], 70)
-    # the brim's thickness and its underside, a wider dark band the more it tips
-    ink.poly(ctx, brim[:, :2] + np.array([0.0, 0.055 + 0.09 * abs(roll)]), 92)
-    for i in range(n):
-        j = (i + 1) % n
+    low = cord_low(brim, drop)
+    cord = [ends[0], (ends[0] + low) / 2 - side * 0.07, low + side * 0.02, (ends[1] + low) / 2 + side * 0.05,
+            ends[1]]
+    ink.stroke(ctx, cord, 0.05, 18, lift=(0.02, 0.02), swell=0.15, rng=np.random.default_rng(3))
+    ink.stroke(ctx, cord[:3], 0.018, 180, 0.9, lift=(0.2, 0.3))
+
+
+def hat_body(ctx, pitch, roll):
+    """The brim's underside, and the cone in three flat washes by the light."""
+    apex, brim, nrm = hat_view(pitch, roll)
+    a2 = apex[:2]
+    ink.poly(ctx, brim[:, :2] + thickness(roll), 30)
+    ink.poly(ctx, brim[:, :2], 62)
+    for i in range(len(brim)):
         if nrm[i, 2] <= 0:
             continue
+        j = (i + 1) % len(brim)
         e = float(nrm[i] @ HAT_LIGHT)
-        tone = STRAW[0] if e > 0.8 else STRAW[1] if e > 0.55 else STRAW[2]
-        ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
-        ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.004, tone, lift=(0.01, 0.01), smooth=False)
-    # the sedge runs in strips from the apex down to the rim: a dark seam
-    # between strips, a paler split down the middle of every other one
-    weave = np.random.default_rng(31)
-    for i in range(n):
-        j = (i + 1) % n
-        if nrm[i, 2] <= 0 and nrm[i - 1, 2] <= 0:
+        tone = STRAW[0] if e > 0.88 else STRAW[1] if e > 0.75 else STRAW[2]
+        ink.poly(ctx, [a2, brim[i, :2] * 1.0, brim[j, :2]], tone)
+        ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.006, tone, lift=(0.01, 0.01), smooth=False)
+
+
+def on_cone(apex, p, r):
+    """The point r of the way from the crown down to the brim point p."""
+    return apex + (p - apex) * r
+
+
+def hat_weave(ctx, pitch, roll, rng):
+    """Sedge laid by hand: strips from the crown down to the rim, never two
+    alike, three rings of binding round the cone, the rolled rim, the knob."""
+    apex, brim, nrm = hat_view(pitch, roll, 720)
+    a2 = apex[:2]
+    b2 = brim[:, :2]
+    front = nrm[:, 2] > 0.02
+    lit = nrm @ HAT_LIGHT
+    n = len(brim)
+    k = 0.0
+    while k < n:
+        i = int(k) % n
+        k += rng.uniform(5.0, 13.0)
+        if not front[i]:
             continue
-        r0 = 0.06 + weave.uniform(0, 0.1)
-        ink.stroke(ctx, [a2 + (brim[i, :2] - a2) * r0, brim[i, :2]], 0.016, 45, 0.85,
-                   lift=(0.15, 0.05), smooth=False)
-        if i % 2 and nrm[i, 2] > 0:
-            mid = (brim[i, :2] + brim[j, :2]) / 2
-            ink.stroke(ctx, [a2 + (mid - a2) * 0.35, mid], 0.008, 95, 0.6, lift=(0.3, 0.1), smooth=False)
-    # the rolled rim, and the outline, wet on the side away from the light
-    ring = list(brim[:, :2]) + [brim[0, :2]]
-    ink.stroke(ctx, ring, 0.045, 165, lift=(0.01, 0.01), smooth=False)
-    hull = [a2] + [brim[i, :2] for i in range(n)]
-    outline = _hull(np.array(hull))
-    ink.contour(ctx, outline, 0.035, 12, (-0.45, -0.89), dark_gain=1.2)
-    ctr = brim[:, :2].mean(axis=0)
-    for i in range(0, n, 1):
-        q = brim[i, :2] + (brim[(i + 1) % n, :2] - brim[i, :2]) * weave.uniform(0, 1)
-        out = (q - ctr) / max(np.hypot(*(q - ctr)), 1e-9)
-        ink.stroke(ctx, [q - out * 0.02, q + out * weave.uniform(0.01, 0.05)], 0.012, 25, 0.9,
-                   lift=(0.1, 0.4), smooth=False)
-    # the small flat cap of the apex, where the strips are bound
-    ink.line(ctx, [a2 - np.array([0.045, 0.0]), a2 + np.array([0.045, 0.0])], 0.03, 30)
-
-
-def _hull(p):
-    """Convex hull of points, counter-clockwise (monotone chain)."""
-    p = p[np.lexsort((p[:, 1], p[:, 0]))]
-
-    def half(pts):
-        out = []
-        for q in pts:
-            while len(out) >= 2 and np.cross(out[-1] - out[-2], q - out[-2]) <= 0:
-                out.pop()
-            out.append(q)
-        return out
-    lo, hi = half(p), half(p[::-1])
-    return [tuple(q) for q in lo[:-1] + hi[:-1]]
+        r0, r1 = rng.uniform(0.1, 0.45), rng.uniform(0.82, 1.0)
+        dark = lit[i] < 0.75
+        tone = rng.uniform(30, 70) if dark else rng.uniform(60, 130)
+        wd = rng.uniform(0.008, 0.022)
+        p0, p1 = on_cone(a2, b2[i], r0)[:2], on_cone(a2, b2[i], r1)[:2]
+        bend = (p1 - p0)[::-1] * np.array([1, -1]) * rng.uniform(-0.03, 0.03)
+        ink.stroke(ctx, [p0, (p0 + p1) / 2 + bend, p1], wd, tone, rng.uniform(0.6, 0.95),
+                   lift=(rng.uniform(0.1, 0.4), rng.uniform(0.05, 0.3)), rng=rng)
+        if not dark and rng.uniform() < 0.5:   # a glint along a lit strip
+            q = b2[(i + 2) % n]
+            p0, p1 = on_cone(a2, q, r0 + 0.2)[:2], on_cone(a2, q, r1 - 0.1)[:2]
+            ink.stroke(ctx, [p0, p1], wd * 0.8, 240, 0.7, lift=(0.3, 0.3))
+    # binding rings, broken where the brush skipped
+    for r, wd, tone in ((0.42, 0.016, 60), (0.78, 0.014, 75)):
+        idx = np.nonzero(front)[0]
+        idx = idx[np.argsort((idx - idx[0] + n // 2) % n)] if len(idx) else idx
+        runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
+        for run in runs:
+            s = 0
+            while s < len(run) - 8:
+                ln = int(rng.uniform(120, 400))
+                seg = run[s:s + ln:6]
+                if len(seg) > 2:
+                    pts = [on_cone(a2, b2[j], r + rng.uniform(-0.006, 0.006))[:2] for j in seg]
+                    ink.stroke(ctx, pts, wd * rng.uniform(0.7, 1.3), tone, 0.9, lift=(0.15, 0.15),
+                               smooth=False)
+                s += ln + int(rng.uniform(4, 14))
+    # the rolled rim: pale on top, pressed dark along its foot
+    idx = np.nonzero(front)[0]
+    runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
+    order = np.concatenate(sorted(runs, key=lambda r: -r[0])) if len(runs) > 1 else idx
+    rim = [b2[j] for j in order[::6]]
+    if len(rim) > 2:
+        ink.stroke(ctx, [p - thickness(roll) * 0.15 for p in rim], 0.03, 205, lift=(0.15, 0.15), smooth=False)
+        ink.stroke(ctx, [p + thickness(roll) * 0.3 for p in rim], 0.014, 90, 0.8, lift=(0.05, 0.05),
+                   smooth=False)
+    # the knob at the crown, where the strips are bound
+    up = np.array([math.sin(roll), -math.cos(roll)])
+    ink.ellipse(ctx, *(a2 - up * 0.005), 0.065, 0.035, 30, angle=roll)
+    ink.ellipse(ctx, *(a2 + up * 0.03), 0.045, 0.04, 190, angle=roll)
+    ink.ellipse(ctx, *(a2 + up * 0.03), 0.045, 0.04, 24, angle=roll, stroke=0.014)
+    ink.ellipse(ctx, *(a2 + up * 0.04 - np.array([0.012, 0.0])), 0.016, 0.013, 240, angle=roll)
 
 
 # pitch (how far we see onto its top), roll (radians, negative: right side up),
 # how far the cord hangs, for the level, tilted and tipped hat
-HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (0.10, -0.2, 0.36), 4: (0.12, -0.42, 0.36)}
+HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (0.12, -0.2, 0.36), 4: (0.14, -0.42, 0.36)}
 
 
 def hat(k):
@@ -443,21 +478,27 @@ def hat(k):
     w, h = e.w, e.h
     pitch, roll, drop = HAT_POSES[k]
     apex, brim, _ = hat_view(pitch, roll)
-    pts = np.vstack([apex[None, :2], brim[:, :2], cord_low(brim, drop)[None]])
+    pts = np.vstack([apex[None, :2] - 0.08, brim[:, :2], brim[:, :2] + thickness(roll),
+                     cord_low(brim, drop)[None]])
     lo, hi = pts.min(axis=0), pts.max(axis=0)
     if k == 2:   # level, on the monk's head: its brim spans the picture, low on the brow
         sc = (w - 4) / (hi[0] - lo[0])
     else:
         sc = min((w - 4) / (hi[0] - lo[0]), (h - 3) / (hi[1] - lo[1]))
-    ss = ink.SS
-    surf, ctx = ink.layer(w * ss, h * ss)
-    ctx.scale(ss, ss)
-    # the level hat's crown at the top edge, the others centred
-    top = 2 - lo[1] * sc if k == 2 else h / 2 - (lo[1] + hi[1]) / 2 * sc
-    ctx.translate(w / 2 - (lo[0] + hi[0]) / 2 * sc, top)
-    ctx.scale(sc, sc)
-    draw_hat(ctx, pitch, roll, drop)
-    return ink.reduce_layer(*ink.read(surf), ss)
+    # the level hat's crown at the top edge, the others centred; the tipped
+    # hat low in its box, so that its brim rests on the head
+    top = 2 - lo[1] * sc if k == 2 else h / 2 - (lo[1] + hi[1]) / 2 * sc + (2 if k == 4 else 0)
+
+    def place(ctx):
+        ctx.translate(w / 2 - (lo[0] + hi[0]) / 2 * sc, top)
+        ctx.scale(sc, sc)
+    rng = np.random.default_rng(31 + k)
+    sheet = Sheet(w, h, place=place)
+    sheet.paint(lambda c: hat_cord(c, pitch, roll, drop))
+    sheet.paint(lambda c: hat_body(c, pitch, roll))
+    sheet.soften(0.9)
+    sheet.paint(lambda c: hat_weave(c, pitch, roll, rng))
+    return sheet.reduce()
 
 
 # ---------------------------------------------------------------- background
@@ -601,7 +642,7 @@ def build():
         art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k, tones=None), "cov": a}
     for k in (0, 2, 4):
         g, a = hat(k)
-        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k), "cov": a}
+        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k, tones=None), "cov": a}
     art["aoboze.back"] = {"values": background(np.random.default_rng(17))}
     art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=np.random.default_rng(18))}
     return art
