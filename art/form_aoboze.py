@@ -503,130 +503,190 @@ def hat(k):
 
 # ---------------------------------------------------------------- background
 
-def background(rng):
-    w, h = 450, 480
-    v = ink.paper((h, w), rng)
-    surf, ctx = ink.layer(w, h)
-    # evening: a pale moon, far hills with pines in the mist
-    ink.radial(ctx, 282, 48, 34, 200, 225, 0.45, 0.0)
-    ink.ellipse(ctx, 282, 48, 19, 19, 250)
-    ink.ellipse(ctx, 282, 48, 19, 19, 120, 0.8, stroke=1.0)
-    ink.ellipse(ctx, 277, 52, 5, 4, 225, 0.8)
-    ink.ellipse(ctx, 288, 41, 4, 3, 230, 0.8)
-    ink.blob(ctx, [(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)], 200, 0.45)
-    for k in range(9):
-        x = 250 + k * 22 + rng.uniform(-6, 6)
-        yb = 262 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
-        ink.line(ctx, [(x, yb + 22), (x, yb - 18)], 1.4, 150, 0.6, smooth=False)
-        for j in range(4):
-            ww = 10 - 2 * j
-            ink.ellipse(ctx, x, yb - 6 * j, ww, 3, 160, 0.55)
-    # the hut: thatched roof, walls, door, lantern under the eaves
-    roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
-    ink.poly(ctx, roof, 170, 0.95)
+def thatch(ctx, roof, rng):
+    """The thatch: a flat wash, the slope turned from the moon in a darker one,
+    then straws laid down the slope one stroke at a time, each its own length,
+    weight and ink, thickest and darkest towards the eaves."""
+    ink.poly(ctx, roof, 168)
     ctx.save()
     ink.path(ctx, roof)
     ctx.close_path()
     ctx.clip()
-    # thatch laid in courses: each a pale band of straw whose cut ends make a
-    # dark ragged fringe along its foot, the courses darker towards the eaves
-    for row in range(8):
-        yb = 92 + row * 15 + rng.uniform(-2.5, 2.5)
-        ink.poly(ctx, [(-10, yb + 7), (270, yb + 7), (270, yb + 15), (-10, yb + 15)], 150 - 7 * row, 0.7)
-        for x0 in np.arange(-8, 262, 3.1):
-            x = x0 + rng.uniform(-0.8, 0.8)
-            ln = rng.uniform(4, 9)
-            lean = (x - 110) * 0.02
-            ink.stroke(ctx, [(x - lean * ln, yb + 15 - ln), (x, yb + 15.5)], rng.uniform(0.7, 1.3),
-                       rng.choice([40, 70, 100]), rng.uniform(0.5, 0.8), lift=(0.7, 0.05))
-        for k in range(14):   # a few long straws catching the light
-            x = rng.uniform(0, 250)
-            ink.stroke(ctx, [(x, yb + 2), (x + (x - 110) * 0.03, yb + 10)], 0.8, 215, 0.7, lift=(0.3, 0.3))
-    # the slope turned from the moon in one wash, so the roof has a body
-    ink.poly(ctx, [(110, 60), (175, 95), (262, 200), (150, 206), (128, 120)], 40, 0.35)
+    ink.poly(ctx, [(110, 60), (176, 96), (262, 200), (150, 208), (126, 118)], 108, 0.8)
+    ink.poly(ctx, [(40, 95), (110, 60), (100, 110), (30, 190), (0, 200)], 205, 0.45)
+    for _ in range(1500):
+        t = rng.uniform(0, 1) ** 0.7            # more straws low on the roof
+        y = 70 + t * 132
+        half = 20 + (y - 60) * 1.05             # the roof widens towards the eaves
+        x = 112 + rng.uniform(-1, 1) * half
+        lean = (x - 112) / max(half, 1) * 0.55  # straws fan out from the ridge
+        ln = rng.uniform(6, 22) * (0.7 + 0.6 * t)
+        shade = x > 112 + (y - 60) * 0.35
+        tone = rng.choice([30, 55, 80, 110, 150]) if shade else rng.choice([60, 90, 120, 160, 215])
+        wd = rng.uniform(0.5, 1.6) * (0.8 + 0.5 * t)
+        ink.stroke(ctx, [(x, y), (x + lean * ln, y + ln)], wd, tone, rng.uniform(0.35, 0.85),
+                   lift=(rng.uniform(0.1, 0.5), rng.uniform(0.2, 0.6)), rng=rng)
+    # the courses: where one layer of straw overlaps the next, its cut ends
+    # hang in a ragged dark fringe
+    for yb in (118, 150, 178):
+        yb += rng.uniform(-3, 3)
+        x = -6.0
+        while x < 262:
+            y = yb + 3 * math.sin(x / 23.0) + rng.uniform(-1, 1)
+            ink.stroke(ctx, [(x, y), (x + rng.uniform(-0.5, 0.5), y + rng.uniform(2, 7))], rng.uniform(0.8, 1.8),
+                       rng.choice([16, 34, 52, 80]), rng.uniform(0.5, 0.9), lift=(0.05, 0.6))
+            x += rng.uniform(0.8, 3.5)
     ctx.restore()
-    ink.edge(ctx, roof, 2.6)
-    ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 8, 0.95)
-    ink.brush(ctx, [(-10, 207), (120, 212), (262, 202)], 5, 15)
-    ink.brush(ctx, [(40, 95), (110, 58), (175, 95)], 6, 20)
-    ink.poly(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)], 205)
-    ink.edge(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)])
-    for x in (20, 120, 226):
-        ink.brush(ctx, [(x, 214), (x, 342)], 5, 40, taper=(0.02, 0.02))
-    # the doorway: a wooden sliding door drawn half across the black inside,
-    # under a lintel and between two lit posts
-    ink.poly(ctx, [(140, 236), (205, 236), (205, 338), (140, 338)], 6)
-    ink.poly(ctx, [(176, 240), (205, 240), (205, 338), (176, 338)], 16, 0.8)
-    ink.poly(ctx, [(140, 238), (178, 238), (178, 338), (140, 338)], 118)
+    # the eaves: the cut ends of the thatch in ink, ragged along their foot
+    ink.poly(ctx, [(-10, 194), (262, 190), (262, 204), (-10, 208)], 14)
+    for x in np.arange(-8, 262, 2.2):
+        x += rng.uniform(-1, 1)
+        y0 = 194 - x * 0.015
+        ink.stroke(ctx, [(x, y0), (x + rng.uniform(-1, 1), y0 + 10 + rng.uniform(0, 7))], rng.uniform(1.2, 2.6),
+                   rng.choice([4, 12, 24]), 0.9, lift=(0.05, 0.6))
+    ink.stroke(ctx, [(40, 95), (110, 59), (176, 95)], 6, 14, lift=(0.1, 0.15), rng=rng, dry=0.3, smooth=False)
+    ink.contour(ctx, ink.dense(list(roof) + [roof[0]], 3.0)[:-1], 2.4, 14, LIGHT, dark_gain=1.1, rng=rng,
+                gaps=3)
+
+
+def hut(ctx, rng):
+    """Walls of pale plaster between dark posts, the doorway and window in ink."""
+    wall = [(18, 206), (230, 206), (228, 340), (20, 342)]
+    ink.poly(ctx, wall, 214)
+    # the doorway: a sliding door drawn half across the black inside
+    ink.poly(ctx, [(140, 236), (205, 236), (205, 338), (140, 338)], 4)
+    ink.poly(ctx, [(140, 238), (178, 238), (178, 338), (140, 338)], 116)
     ink.poly(ctx, [(140, 238), (147, 238), (147, 338), (140, 338)], 150)
     for x in (151, 157.5, 164, 170.5):
-        ink.stroke(ctx, [(x, 240), (x + 0.4, 290), (x, 336)], 0.9, 70, 0.8, lift=(0.05, 0.05), rng=rng)
+        x += rng.uniform(-0.8, 0.8)
+        ink.stroke(ctx, [(x, 240), (x + rng.uniform(-0.6, 0.6), 290), (x, 336)], rng.uniform(0.7, 1.2), 70,
+                   0.8, lift=(0.1, 0.2), rng=rng)
     for y in (262, 312):
-        ink.stroke(ctx, [(141, y), (178, y - 0.5)], 2.0, 55, 0.9, lift=(0.05, 0.05))
-    ink.stroke(ctx, [(178, 238), (178.5, 338)], 2.2, 10, lift=(0.03, 0.03))
-    ink.brush(ctx, [(134, 234), (211, 233)], 5, 30, taper=(0.03, 0.03))
-    for x in (138, 207):
-        ink.brush(ctx, [(x, 234), (x, 339)], 4, 95, taper=(0.02, 0.02))
-    ink.brush(ctx, [(136, 339), (209, 339)], 3, 60, taper=(0.03, 0.03))
-    ink.brush(ctx, [(18, 342), (228, 340)], 3, 30)
-    # a lattice window, and bushes along the foot of the wall
-    ink.poly(ctx, [(40, 246), (100, 246), (100, 292), (40, 292)], 70)
-    for x in range(44, 100, 7):
-        ink.line(ctx, [(x, 246), (x, 292)], 1.6, 200, 0.9, smooth=False)
-    for y in (262, 278):
-        ink.line(ctx, [(40, y), (100, y)], 1.4, 200, 0.9, smooth=False)
-    ink.line(ctx, [(40, 246), (100, 246), (100, 292), (40, 292), (40, 246)], 1.6, 25, smooth=False)
-    for cx in (12, 48, 250, 272):
-        for k in range(14):
+        ink.stroke(ctx, [(141, y), (178, y - 0.5)], 2.0, 55, 0.9, lift=(0.1, 0.1), rng=rng)
+    ink.stroke(ctx, [(178, 238), (178.5, 338)], 2.4, 6, lift=(0.03, 0.1), rng=rng)
+    # the window: a lattice of pale bars over the dark room
+    ink.poly(ctx, [(40, 246), (100, 246), (100, 292), (40, 292)], 10)
+    for x in range(45, 100, 7):
+        x += rng.uniform(-0.5, 0.5)
+        ink.stroke(ctx, [(x, 247), (x + rng.uniform(-0.4, 0.4), 291)], rng.uniform(1.3, 1.8), 196, 0.95,
+                   lift=(0.05, 0.1), rng=rng)
+    for y in (262, 277):
+        ink.stroke(ctx, [(41, y), (99, y + rng.uniform(-0.5, 0.5))], 1.4, 186, 0.9, lift=(0.05, 0.1), rng=rng)
+    # posts, lintel and sill in pressed strokes
+    for pts, wd, tone in (([(20, 206), (20, 342)], 5, 22), ([(120, 206), (120, 342)], 4.4, 30),
+                          ([(226, 206), (226, 342)], 5, 16), ([(134, 234), (211, 233)], 4.6, 24),
+                          ([(138, 234), (138, 339)], 3.6, 60), ([(207, 234), (207, 339)], 3.6, 40),
+                          ([(38, 244), (102, 244)], 3.2, 20), ([(38, 294), (102, 294)], 3.0, 26),
+                          ([(38, 244), (38, 294)], 2.6, 24), ([(102, 244), (102, 294)], 2.8, 18),
+                          ([(16, 342), (120, 341), (230, 340)], 3.4, 20)):
+        ink.stroke(ctx, pts, wd, tone, lift=(0.04, 0.08), rng=rng, dry=0.2)
+    # bushes along the foot of the wall: clumps of leaves, no two strokes alike
+    for cx in (12, 50, 248, 270):
+        for _ in range(16):
             x = cx + rng.uniform(-14, 14)
-            y = 336 + rng.uniform(-12, 6)
-            ink.brush(ctx, [(x, y + 8), (x + rng.uniform(-5, 5), y - 4)], 3.2, rng.uniform(30, 90), 0.85)
-    # lantern
-    ink.line(ctx, [(238, 208), (238, 222)], 1.2, 30, smooth=False)
-    ink.blob(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)], 240)
+            y = 338 + rng.uniform(-12, 6)
+            a = rng.uniform(-0.9, 0.9)
+            ln = rng.uniform(6, 14)
+            ink.stroke(ctx, [(x, y + 8), (x + math.sin(a) * ln, y + 8 - math.cos(a) * ln)], rng.uniform(1.6, 3.4),
+                       rng.choice([16, 40, 70, 100]), 0.85, lift=(0.1, 0.6), rng=rng)
+    # the lantern under the eaves
+    lamp = [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)]
+    ink.stroke(ctx, [(238, 206), (238, 221)], 1.2, 24, lift=(0.05, 0.05))
+    ink.blob(ctx, lamp, 242)
     ink.radial(ctx, 238, 236, 26, 252, 240, 0.5, 0.0)
     for y in (228, 234, 240, 246):
-        ink.line(ctx, [(228, y), (248, y)], 0.7, 120, 0.8, smooth=False)
-    ink.contour(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)], 2.2, 12,
-                LIGHT, dark_gain=1.1)
-    # the flowering branch from the upper right
-    branch = [(450, 150), (410, 140), (380, 150), (330, 140), (295, 160), (270, 150)]
-    ink.brush(ctx, branch, 8, 35, taper=(0.05, 0.6))
-    ink.brush(ctx, [(380, 150), (395, 175), (390, 200)], 4, 40)
-    ink.brush(ctx, [(330, 140), (300, 130), (280, 110)], 3, 40)
-    pts = ink.spline(branch)
-    for k in range(28):
+        ink.stroke(ctx, [(228.5, y), (247.5, y + rng.uniform(-0.4, 0.4))], 0.7, 120, 0.8, lift=(0.2, 0.2))
+    ink.contour(ctx, lamp, 2.2, 12, LIGHT, dark_gain=1.1)
+
+
+def branch(ctx, rng):
+    """The flowering branch from the upper right: the bough pressed black with a
+    dry edge, twigs lifted off quickly, blossoms as pale dabs round dark hearts."""
+    bough = [(450, 150), (410, 140), (380, 150), (330, 140), (295, 160), (270, 150)]
+    ink.stroke(ctx, bough, 10, 8, lift=(0.02, 0.7), swell=0.3, rng=rng, dry=0.25)
+    for pts, wd in (([(380, 150), (395, 175), (390, 200)], 4.5), ([(330, 140), (300, 130), (280, 110)], 3.5),
+                    ([(410, 141), (425, 120), (440, 112)], 3.0), ([(300, 156), (292, 176)], 2.2)):
+        ink.stroke(ctx, pts, wd, 12, lift=(0.05, 0.6), rng=rng, dry=0.2)
+    ink.stroke(ctx, [(446, 146), (410, 137), (380, 146)], 1.6, 120, 0.6, lift=(0.3, 0.5))   # moonlight on the bark
+    pts = np.vstack([ink.spline(bough), ink.spline([(380, 150), (395, 175), (390, 200)])])
+    for _ in range(26):
         p = pts[int(rng.uniform(0, len(pts) - 1))]
-        cx, cy = p[0] + rng.uniform(-14, 14), p[1] + rng.uniform(-14, 16)
-        if 315 < cx < 375 and cy < 138:
+        cx, cy = p[0] + rng.uniform(-12, 12), p[1] + rng.uniform(-12, 14)
+        if 315 < cx < 375 and cy < 138:   # clear of the name strip's light ground
             cy = 140 + rng.uniform(0, 10)
+        r = rng.uniform(2.0, 3.2)
         for i in range(5):
-            a = 2 * math.pi * i / 5
-            ink.ellipse(ctx, cx + 2.6 * math.cos(a), cy + 2.6 * math.sin(a), 2.4, 2.4, 250, 0.95)
-            ink.ellipse(ctx, cx + 2.6 * math.cos(a), cy + 2.6 * math.sin(a), 2.4, 2.4, 80, 0.8, stroke=0.7)
-        ink.ellipse(ctx, cx, cy, 1.0, 1.0, 30)
-    # the sloping path and its low fence
-    ink.poly(ctx, [(0, 420), (120, 410), (300, 372), (450, 350), (450, 380), (300, 400), (160, 450),
-                   (0, 468), (0, 480), (450, 480)], 200, 0.0)
+            a = 2 * math.pi * i / 5 + rng.uniform(0, 1.2)
+            ink.ellipse(ctx, cx + r * math.cos(a), cy + r * math.sin(a), r * 0.9, r * 0.8, 250, 0.95, angle=a)
+        # the petals drawn round with a fine grey line, broken here and there
+        ring = [(cx + (r * 1.75 + rng.uniform(-0.4, 0.4)) * math.cos(a), cy + (r * 1.6 + rng.uniform(-0.4, 0.4))
+                 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 11)]
+        s0 = int(rng.uniform(0, 4))
+        ink.stroke(ctx, ring[s0:s0 + 8], 0.7, 110, 0.85, lift=(0.2, 0.3), smooth=True)
+        ink.ellipse(ctx, cx, cy, 1.0, 1.0, 20)
+    for _ in range(10):   # buds
+        p = pts[int(rng.uniform(0, len(pts) - 1))]
+        ink.ellipse(ctx, p[0] + rng.uniform(-6, 6), p[1] + rng.uniform(-4, 6), 1.4, 1.8, 30)
+
+
+def path_and_fence(ctx, rng):
+    """The sloping path between two brush lines, the low fence beside it."""
     ink.blob(ctx, [(0, 470), (0, 412), (150, 402), (300, 366), (450, 344), (450, 372), (300, 398),
-                   (180, 438), (100, 476)], 215, 0.9)
-    ink.brush(ctx, [(0, 412), (150, 402), (300, 366), (450, 344)], 2.4, 60)
-    ink.brush(ctx, [(100, 476), (180, 438), (300, 398), (450, 372)], 2.4, 60)
-    for k in range(40):
+                   (180, 438), (100, 476)], 222, 0.9)
+    for pts in ([(0, 412), (150, 402), (300, 366), (450, 344)], [(100, 476), (180, 438), (300, 398), (450, 372)]):
+        ink.stroke(ctx, pts, 2.6, 44, 0.95, lift=(0.05, 0.3), rng=rng, dry=0.35)
+    for _ in range(34):   # tufts of grass by the path, leaning each their own way
         x = rng.uniform(0, 440)
         y = rng.uniform(400, 470) if x < 200 else rng.uniform(365 - (x - 300) * 0.15, 420)
-        ink.brush(ctx, [(x, y), (x + rng.uniform(-5, 5), y - rng.uniform(5, 12))], 1.3, 70, 0.7)
-    for x in range(250, 450, 28):
+        for _ in range(int(rng.uniform(1, 4))):
+            a = rng.uniform(-0.6, 0.6)
+            ln = rng.uniform(4, 11)
+            ink.stroke(ctx, [(x, y), (x + math.sin(a) * ln, y - math.cos(a) * ln)], rng.uniform(0.8, 1.6),
+                       rng.choice([40, 70, 100]), 0.75, lift=(0.05, 0.7))
+    for x in np.arange(250, 450, 28):
+        x += rng.uniform(-3, 3)
         yb = 356 - (x - 250) * 0.12
-        ink.brush(ctx, [(x, yb), (x, yb - 32)], 4, 40, taper=(0.02, 0.05))
-    ink.brush(ctx, [(246, 334), (450, 310)], 3, 50, taper=(0.02, 0.02))
-    ink.brush(ctx, [(246, 348), (450, 324)], 2.5, 60, taper=(0.02, 0.02))
+        ink.stroke(ctx, [(x, yb + rng.uniform(-1, 2)), (x + rng.uniform(-1.5, 1.5), yb - rng.uniform(28, 36))],
+                   rng.uniform(3.2, 4.6), rng.choice([12, 24, 40]), lift=(0.03, 0.08), rng=rng, dry=0.2)
+    ink.stroke(ctx, [(246, 334), (350, 322), (450, 310)], 3, 36, lift=(0.03, 0.2), rng=rng, dry=0.3)
+    ink.stroke(ctx, [(246, 348), (350, 336), (450, 324)], 2.5, 50, lift=(0.03, 0.2), rng=rng, dry=0.3)
+
+
+def background(rng):
+    w, h = 450, 480
+    v = ink.paper((h, w), rng)
+    surf, ctx = ink.layer(w, h)
+    # evening: a pale moon
+    ink.radial(ctx, 282, 48, 34, 200, 225, 0.45, 0.0)
+    ink.ellipse(ctx, 282, 48, 19, 19, 250)
+    ink.contour(ctx, [(282 + 19 * math.cos(a), 48 + 19 * math.sin(a)) for a in np.linspace(0, 6.28, 24, False)],
+                1.2, 120, LIGHT, dark_gain=1.0)
+    ink.ellipse(ctx, 277, 52, 5, 4, 232, 0.8)
+    ink.ellipse(ctx, 288, 41, 4, 3, 236, 0.8)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
-    # soft washes: mist among the far pines, shade under the eaves, the path's dip
-    v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 248, 0.6)
-    v = ink.wash(v, [[(18, 212), (232, 212), (232, 236), (18, 240)]], 6, 70, 0.4)
-    v = ink.wash(v, [[(0, 470), (0, 440), (120, 430), (260, 400), (300, 420), (150, 470)]], 12, 120, 0.25)
+    # far hills and pines in the mist, soft washes only
+    v = ink.wash(v, [[(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)]], 4, 196, 0.45)
+    pines = []
+    for k in range(9):
+        x = 250 + k * 22 + rng.uniform(-7, 7)
+        yb = 262 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
+        hh, ww = rng.uniform(30, 44), rng.uniform(8, 12)
+        pines.append([(x, yb - hh), (x + ww * 0.5, yb - hh * 0.5), (x + ww, yb + 10), (x - ww, yb + 10),
+                      (x - ww * 0.5, yb - hh * 0.5)])
+    v = ink.wash(v, pines, 1.6, 150, 0.55)
+    surf, ctx = ink.layer(w, h)
+    roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
+    hut(ctx, rng)
+    thatch(ctx, roof, rng)
+    branch(ctx, rng)
+    path_and_fence(ctx, rng)
+    g, a = ink.read(surf)
+    v = ink.over(v, g, a)
+    # soft washes: shade under the eaves, mist among the far pines, the path's dip
+    v = ink.wash(v, [[(18, 204), (232, 204), (232, 228), (18, 234)]], 5, 20, 0.75)
+    v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 246, 0.5)
+    v = ink.wash(v, [[(0, 470), (0, 440), (120, 430), (260, 400), (300, 420), (150, 470)]], 12, 150, 0.25)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (320, 369, 0, 129))
     return ink.frame_and_fade(v, "right", 54)
