@@ -66,10 +66,11 @@ class Sheet:
 # right forearm raised across the chest with its sleeve hanging to the hip,
 # the skirt falling straight to a flared hem over the feet.  The face sits on
 # the collar at (80, 26).
-ROBE = [(66, 25), (80, 23.5), (95, 25), (110, 29), (121, 34), (128, 41), (132, 56), (135, 78),
-        (137, 100), (138, 116), (135, 127), (126, 132), (114, 131), (114, 146), (119, 160), (100, 163.5),
-        (80, 164.5), (60, 163.5), (40, 160), (45, 146), (45, 133), (33, 134), (20, 130), (12, 120),
-        (11, 102), (14, 80), (19, 58), (25, 43), (36, 34), (50, 28.5)]
+ROBE = [(66, 25), (80, 23.5), (95, 25), (105, 28), (115, 32.5), (124, 38), (130.5, 45.5), (133.5, 58),
+        (134.5, 76), (135.5, 96), (136.5, 118), (135.5, 134), (130, 140.5), (120, 140), (114, 132),
+        (110.5, 112), (111, 126), (116, 146), (123, 160.5), (100, 164), (80, 165), (60, 164), (37, 160.5),
+        (44, 146), (49, 126), (49.5, 112), (46, 132), (40, 140), (28, 141), (17, 136), (12.5, 120),
+        (12.5, 98), (14, 78), (17, 60), (21, 47), (29, 39), (40, 33), (53, 28.2)]
 LIGHT = (-0.45, -0.89)   # the moon, upper left
 STAFF = [(21.5, 14), (20, 90), (18.5, 167)]
 
@@ -95,20 +96,20 @@ def robe_folds(ctx, rng):
     """Folds laid with long strokes: the deep ones in ink, each with a pale
     edge on the side the moon finds."""
     folds = (
-        # the left sleeve falling from the forearm, its mouth and rounded end
-        ([(30, 56), (20, 86), (15, 112), (19, 127)], 2.6, (1, 0)),
-        ([(40, 60), (33, 92), (31, 126)], 2.2, (1, 0)),
-        ([(45, 92), (44, 118), (46, 132)], 2.0, (1, 0)),
+        # the left sleeve falling from the forearm, and its inner edge
+        ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, (1, 0)),
+        ([(34, 62), (29, 96), (28, 136)], 2.0, (1, 0)),
+        ([(45, 80), (44, 108), (42, 136)], 2.4, (1, 0)),
         # the right sleeve hanging from the raised forearm
-        ([(108, 88), (112, 110), (114, 130)], 2.4, (-1, 0)),
-        ([(122, 84), (127, 106), (128, 128)], 2.2, (-1, 0)),
-        ([(126, 52), (132, 78), (135, 104)], 1.8, (-1, 0)),
+        ([(110, 100), (113, 118), (117, 137)], 2.4, (-1, 0)),
+        ([(122, 98), (126, 118), (127, 139)], 2.0, (-1, 0)),
+        ([(126, 52), (132, 78), (134, 104)], 1.8, (-1, 0)),
         # the body under the kesa, and the skirt to the hem
-        ([(54, 40), (51, 80), (50, 118)], 1.8, (1, 0)),
-        ([(57, 134), (54, 150), (50, 161)], 2.0, (1, 0)),
+        ([(55, 44), (52, 84), (51, 120)], 1.8, (1, 0)),
+        ([(58, 132), (55, 150), (51, 161)], 2.0, (1, 0)),
         ([(74, 124), (73, 146), (72, 163)], 2.2, (1, 0)),
         ([(90, 126), (91, 146), (92, 163)], 2.0, (-1, 0)),
-        ([(104, 136), (107, 150), (110, 161)], 1.8, (-1, 0)),
+        ([(104, 132), (107, 150), (110, 161)], 1.8, (-1, 0)),
     )
     for pts, wd, (sx, sy) in folds:
         ln = rng.uniform(0.85, 1.0)
@@ -121,15 +122,16 @@ def robe_folds(ctx, rng):
     ink.stroke(ctx, [(39, 158), (60, 161.5), (80, 162.5), (101, 161.5), (119, 158)], 1.6, 118, 0.9,
                lift=(0.2, 0.2), rng=rng)
     # the sleeves' lower edges, lit where they curl back
-    ink.stroke(ctx, [(13, 119), (20, 127.5), (32, 130.5), (44, 130)], 1.4, 110, 0.85, lift=(0.3, 0.4))
-    ink.stroke(ctx, [(113, 129), (125, 130), (135, 124)], 1.3, 100, 0.8, lift=(0.3, 0.4))
+    ink.stroke(ctx, [(13, 120), (19, 129), (30, 132), (40, 130)], 1.4, 110, 0.85, lift=(0.3, 0.4))
+    ink.stroke(ctx, [(116, 129), (126, 131), (135, 125)], 1.3, 100, 0.8, lift=(0.3, 0.4))
 
 
 def kesa(ctx, rng):
     """The stole over the left shoulder, down across the chest under the right
     arm: a pale wash, its patches stitched with uneven lines."""
-    band = [(52, 32), (64, 27), (118, 112), (116, 126), (108, 128)]
-    ink.poly(ctx, band, 118, 0.95)
+    band = [(52, 32), (64, 27), (92, 70), (118, 110), (117, 126), (106, 130), (80, 86)]
+    ink.poly(ctx, band, 100, 0.95)
+    ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 128, 0.8)   # the moon on its fold over the shoulder
     for t in np.sort(rng.uniform(0.12, 0.92, 6)):
         ax, ay = 52 + (108 - 52) * t, 32 + (128 - 32) * t
         bx, by = 64 + (118 - 64) * t, 27 + (112 - 27) * t
@@ -184,15 +186,21 @@ def shakujo(ctx, rng):
     lx, ly = top[0], top[1] + 1
     loop = [(lx, ly - 12), (lx + 6.5, ly - 8), (lx + 8.6, ly - 1), (lx + 6.2, ly + 5), (lx, ly + 3.5),
             (lx - 6.2, ly + 5), (lx - 8.6, ly - 1), (lx - 6.5, ly - 8)]
-    ink.stroke(ctx, loop + [loop[0]], 2.2, 18, lift=(0.02, 0.02), smooth=True)
-    ink.stroke(ctx, loop[6:] + loop[:1], 0.7, 175, 0.9, lift=(0.2, 0.2))
-    ink.stroke(ctx, [(lx, ly + 4), (lx, ly - 14)], 1.5, 16, lift=(0.05, 0.5))
+    # iron, so a dark core with the moon along it: it reads on the paper and
+    # on the black of the window behind it alike
+    ink.stroke(ctx, loop + [loop[0]], 2.4, 18, lift=(0.02, 0.02), smooth=True)
+    ink.stroke(ctx, loop + [loop[0]], 0.8, 150, 0.9, lift=(0.02, 0.02), smooth=True)
+    ink.stroke(ctx, loop[6:] + loop[:2], 0.7, 215, 0.9, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(lx, ly + 4), (lx, ly - 14)], 1.6, 16, lift=(0.05, 0.5))
+    ink.stroke(ctx, [(lx - 0.3, ly + 3), (lx - 0.3, ly - 12)], 0.5, 170, 0.9, lift=(0.1, 0.5))
     ink.ellipse(ctx, lx, ly + 5.5, 2.3, 1.6, 26)
     # rings threaded on the loop, two a side, hanging free of it
     for side in (-1, 1):
         for px, py in ((8.4, -4.0), (8.4, 3.4)):
             r = 2.6 + 0.25 * rng.uniform(-1, 1)
-            ink.ellipse(ctx, lx + side * (px + 1.0), ly + py + 1.5, r, r * 1.1, 20, stroke=1.2)
+            cx, cy = lx + side * (px + 1.0), ly + py + 1.5
+            ink.ellipse(ctx, cx, cy, r, r * 1.1, 20, stroke=1.5)
+            ink.ellipse(ctx, cx, cy, r, r * 1.1, 175, 0.9, stroke=0.5)
     # the left fist round the pole, under its sleeve
     fist = [(15.5, 82), (20.5, 80.5), (25.5, 82), (26, 89), (20.5, 90.5), (15.5, 89)]
     ink.blob(ctx, fist, 208)
@@ -214,8 +222,10 @@ def body(rng):
             # skirt turned from it, the hollow under the raised arm in ink
             s.wash([[(40, 33), (64, 28), (60, 46), (46, 70), (30, 104), (18, 118), (14, 96), (20, 60)],
                     [(98, 27), (116, 32), (126, 44), (108, 44)]], 92, 0.9, 1.6)
-            s.wash([[(46, 134), (110, 132), (118, 160), (40, 160)]], 26, 0.7, 2.0)
-            s.wash([[(100, 100), (132, 96), (136, 124), (112, 130)]], 18, 0.8, 1.8)
+            s.wash([[(46, 128), (110, 128), (118, 160), (40, 160)]], 26, 0.7, 2.0)
+            s.wash([[(100, 100), (132, 96), (136, 124), (114, 128)]], 18, 0.8, 1.8)
+            s.wash([[(42, 100), (50, 100), (50, 134), (42, 136)], [(108, 102), (114, 102), (118, 136), (110, 134)]],
+                   6, 0.9, 1.2)   # the hollows where the sleeves hang free
             s.paint(lambda c: robe_folds(c, body_rng))
             s.paint(lambda c: kesa(c, body_rng))
             s.paint(lambda c: right_arm(c, body_rng))
@@ -564,20 +574,21 @@ def hut(ctx, rng):
     for y in (262, 312):
         ink.stroke(ctx, [(141, y), (178, y - 0.5)], 2.0, 55, 0.9, lift=(0.1, 0.1), rng=rng)
     ink.stroke(ctx, [(178, 238), (178.5, 338)], 2.4, 6, lift=(0.03, 0.1), rng=rng)
-    # the window: a lattice of pale bars over the dark room
-    ink.poly(ctx, [(40, 246), (100, 246), (100, 292), (40, 292)], 10)
-    for x in range(45, 100, 7):
+    # the window: a lattice of pale bars over the dark room, clear of where
+    # the head of the monk's staff stands against the wall
+    ink.poly(ctx, [(62, 246), (110, 246), (110, 292), (62, 292)], 10)
+    for x in range(67, 110, 7):
         x += rng.uniform(-0.5, 0.5)
         ink.stroke(ctx, [(x, 247), (x + rng.uniform(-0.4, 0.4), 291)], rng.uniform(1.3, 1.8), 196, 0.95,
                    lift=(0.05, 0.1), rng=rng)
     for y in (262, 277):
-        ink.stroke(ctx, [(41, y), (99, y + rng.uniform(-0.5, 0.5))], 1.4, 186, 0.9, lift=(0.05, 0.1), rng=rng)
+        ink.stroke(ctx, [(63, y), (109, y + rng.uniform(-0.5, 0.5))], 1.4, 186, 0.9, lift=(0.05, 0.1), rng=rng)
     # posts, lintel and sill in pressed strokes
     for pts, wd, tone in (([(20, 206), (20, 342)], 5, 22), ([(120, 206), (120, 342)], 4.4, 30),
                           ([(226, 206), (226, 342)], 5, 16), ([(134, 234), (211, 233)], 4.6, 24),
                           ([(138, 234), (138, 339)], 3.6, 60), ([(207, 234), (207, 339)], 3.6, 40),
-                          ([(38, 244), (102, 244)], 3.2, 20), ([(38, 294), (102, 294)], 3.0, 26),
-                          ([(38, 244), (38, 294)], 2.6, 24), ([(102, 244), (102, 294)], 2.8, 18),
+                          ([(60, 244), (112, 244)], 3.2, 20), ([(60, 294), (112, 294)], 3.0, 26),
+                          ([(60, 244), (60, 294)], 2.6, 24), ([(112, 244), (112, 294)], 2.8, 18),
                           ([(16, 342), (120, 341), (230, 340)], 3.4, 20)):
         ink.stroke(ctx, pts, wd, tone, lift=(0.04, 0.08), rng=rng, dry=0.2)
     # bushes along the foot of the wall: clumps of leaves, no two strokes alike
