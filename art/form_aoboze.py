@@ -247,7 +247,7 @@ SKULL = [(0, -28.5), (11, -26), (18, -19), (20.5, -9), (20, 0), (20.5, 6), (18.5
 # what the fit keeps inside its box: the skull and both ears
 HEAD_OUTLINE = [(-24, -10), (-14, -24), (0, -28), (14, -24), (24, -10), (21, 6), (18, 16), (10, 30),
                 (0, 30), (-10, 30), (-18, 16), (-21, 6)]
-SKIN, STUBBLE, SHADE = 226, 186, 160
+SKIN, STUBBLE, SHADE = 234, 184, 164
 
 
 def ears(ctx):
@@ -302,9 +302,11 @@ def face_features(ctx, mouth_open, rng):
     ink.stroke(ctx, [(-5.2, 10.6), (-8.6, 15.4), (-9.4, 20.4)], 0.6, 118, 0.85, lift=(0.3, 0.5))
     ink.stroke(ctx, [(5.8, 10.6), (9.0, 15.2), (9.8, 20.6)], 0.8, 96, 0.9, lift=(0.3, 0.5))
     # the nose: its bridge down from the eye, the tip and one nostril's wing
-    ink.stroke(ctx, [(2.6, 4.0), (3.1, 7.6), (2.4, 10.2)], 0.6, 120, 0.9, lift=(0.3, 0.2))
-    ink.stroke(ctx, [(-3.6, 10.2), (-2.4, 11.6), (-0.6, 11.0)], 0.7, 40, lift=(0.3, 0.3))
-    ink.stroke(ctx, [(0.8, 11.2), (2.8, 11.8), (4.0, 10.2)], 0.8, 30, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(2.6, 4.0), (3.3, 7.6), (3.0, 10.0)], 0.7, 110, 0.9, lift=(0.3, 0.2))
+    ink.stroke(ctx, [(-4.4, 9.4), (-3.6, 11.6), (-1.4, 11.4)], 0.9, 40, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(1.2, 11.4), (3.6, 11.8), (4.8, 9.4)], 1.0, 26, lift=(0.3, 0.3))
+    ink.ellipse(ctx, -1.6, 11.2, 1.1, 0.6, 40)
+    ink.ellipse(ctx, 2.0, 11.2, 1.1, 0.6, 30)
     if mouth_open:
         ink.blob(ctx, [(-6, 17.6), (0, 15.8), (6, 17.6), (4.5, 22.6), (0, 24), (-4.5, 22.6)], 10)
         ink.blob(ctx, [(-3.2, 21.6), (0, 20.4), (3.2, 21.6), (0, 23.2)], 80)
@@ -334,8 +336,8 @@ def face(k, rng):
     sheet = Sheet(w, h, place=place)
     sheet.paint(skull_base)
     head_cov = sheet.coverage(lambda c: ink.blob(c, SKULL, 0))
-    sheet.wash_cov(sheet.coverage(scalp) * head_cov, STUBBLE, 0.85, 0.9)
-    sheet.wash_cov(sheet.coverage(beard) * head_cov, STUBBLE + 6, 0.6, 1.0)
+    sheet.wash_cov(sheet.coverage(scalp) * head_cov, STUBBLE, 0.8, 0.7)
+    sheet.wash_cov(sheet.coverage(beard) * head_cov, STUBBLE + 10, 0.55, 1.0)
     # the side away from the moon, laid with the light fixed whatever the tilt
     sheet.wash_cov(ink.crescent(head_cov, LIGHT, 7 * sheet.ss, 2.0 * sheet.ss), SHADE, 0.8, 1.2)
     # hollows: the great socket under the brow, the temples, under the nose and lip
