@@ -680,14 +680,22 @@ def background(rng):
     v = ink.over(v, g, a)
     # far hills and pines in the mist, soft washes only
     v = ink.wash(v, [[(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)]], 4, 196, 0.45)
-    pines = []
+    # each far pine a trunk and a few tiers of needles, soft in the mist
+    tiers, trunks = [], []
     for k in range(9):
         x = 250 + k * 22 + rng.uniform(-7, 7)
-        yb = 262 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
-        hh, ww = rng.uniform(30, 44), rng.uniform(8, 12)
-        pines.append([(x, yb - hh), (x + ww * 0.5, yb - hh * 0.5), (x + ww, yb + 10), (x - ww, yb + 10),
-                      (x - ww * 0.5, yb - hh * 0.5)])
-    v = ink.wash(v, pines, 1.6, 150, 0.55)
+        yb = 272 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
+        hh = rng.uniform(30, 44)
+        trunks.append([(x - 1, yb), (x - 0.6, yb - hh), (x + 0.6, yb - hh), (x + 1, yb)])
+        n = int(rng.uniform(3, 5))
+        for j in range(n):
+            ty = yb - 6 - (hh - 6) * j / n + rng.uniform(-2, 2)
+            tw = rng.uniform(7, 11) * (1 - 0.55 * j / n)
+            lean = rng.uniform(-2, 2)
+            tiers.append([(x - tw, ty + 1.5), (x + lean - tw * 0.3, ty - 3.5), (x + lean + tw * 0.4, ty - 3),
+                          (x + tw, ty + 1), (x, ty + 2.6)])
+    v = ink.wash(v, trunks, 0.8, 150, 0.6)
+    v = ink.wash(v, tiers, 1.3, 140, 0.6)
     surf, ctx = ink.layer(w, h)
     roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
     hut(ctx, rng)
