@@ -118,6 +118,9 @@ def robe_folds(ctx, rng):
         ink.stroke(ctx, [(x - 1.3 * sx * wd * 0.6, y) for x, y in cut], wd * 0.55, 112, 0.9,
                    lift=(0.25, 0.45), rng=rng)
         ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
+    # where the robe's front panels overlap, from the collar down to the hem
+    ink.stroke(ctx, [(79.2, 44), (78.6, 90), (80.6, 130), (82.2, 163)], 1.0, 120, 0.85, lift=(0.2, 0.4), rng=rng)
+    ink.stroke(ctx, [(80.8, 44), (80.2, 90), (82.2, 130), (83.8, 163)], 1.8, 8, lift=(0.1, 0.4), rng=rng)
     # the hem: one pressed stroke, turning up at the corners
     ink.stroke(ctx, [(39, 158), (60, 161.5), (80, 162.5), (101, 161.5), (119, 158)], 1.6, 118, 0.9,
                lift=(0.2, 0.2), rng=rng)
@@ -129,16 +132,16 @@ def robe_folds(ctx, rng):
 def kesa(ctx, rng):
     """The stole over the left shoulder, down across the chest under the right
     arm: a pale wash, its patches stitched with uneven lines."""
-    band = [(52, 32), (64, 27), (92, 70), (118, 110), (117, 126), (106, 130), (80, 86)]
+    band = [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)]
     ink.poly(ctx, band, 100, 0.95)
     ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 128, 0.8)   # the moon on its fold over the shoulder
     for t in np.sort(rng.uniform(0.12, 0.92, 6)):
-        ax, ay = 52 + (108 - 52) * t, 32 + (128 - 32) * t
-        bx, by = 64 + (118 - 64) * t, 27 + (112 - 27) * t
+        ax, ay = 52 + (108 - 52) * t, 32 + (104 - 32) * t
+        bx, by = 64 + (121 - 64) * t, 27 + (96 - 27) * t
         ink.stroke(ctx, [(ax, ay), ((ax + bx) / 2 + rng.uniform(-1, 1), (ay + by) / 2), (bx, by)],
                    rng.uniform(0.8, 1.4), 58, 0.9, lift=(0.2, 0.3))
-    ink.stroke(ctx, [(52, 32), (80, 82), (108, 128)], 1.9, 14, lift=(0.05, 0.2), rng=rng)
-    ink.stroke(ctx, [(64, 27), (92, 70), (118, 112)], 1.3, 40, lift=(0.05, 0.3), rng=rng)
+    ink.stroke(ctx, [(52, 32), (80, 72), (108, 104)], 1.9, 14, lift=(0.05, 0.2), rng=rng)
+    ink.stroke(ctx, [(64, 27), (94, 64), (121, 96)], 1.3, 40, lift=(0.05, 0.3), rng=rng)
     ink.ellipse(ctx, 61, 36, 3.0, 3.0, 206)   # the ring that fastens it
     ink.ellipse(ctx, 61, 36, 3.0, 3.0, 22, stroke=1.0)
     # the white under-collar crossing at the throat
