@@ -407,8 +407,8 @@ def hat_body(ctx, pitch, roll):
     """The brim's underside, and the cone in three flat washes by the light."""
     apex, brim, nrm = hat_view(pitch, roll)
     a2 = apex[:2]
-    ink.poly(ctx, brim[:, :2] + thickness(roll), 30)
-    ink.poly(ctx, brim[:, :2], 62)
+    ink.poly(ctx, brim[:, :2] + thickness(roll), 58)
+    ink.poly(ctx, brim[:, :2], 70)
     for i in range(len(brim)):
         if nrm[i, 2] <= 0:
             continue
