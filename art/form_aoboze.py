@@ -671,16 +671,12 @@ def path_and_fence(ctx, rng):
 def background(rng):
     w, h = 450, 480
     v = ink.paper((h, w), rng)
-    surf, ctx = ink.layer(w, h)
-    # evening: a pale moon
-    ink.radial(ctx, 282, 48, 34, 200, 225, 0.45, 0.0)
-    ink.ellipse(ctx, 282, 48, 19, 19, 250)
-    ink.contour(ctx, [(282 + 19 * math.cos(a), 48 + 19 * math.sin(a)) for a in np.linspace(0, 6.28, 24, False)],
-                1.2, 120, LIGHT, dark_gain=1.0)
-    ink.ellipse(ctx, 277, 52, 5, 4, 232, 0.8)
-    ink.ellipse(ctx, 288, 41, 4, 3, 236, 0.8)
-    g, a = ink.read(surf)
-    v = ink.over(v, g, a)
+    # evening: the moon left as bare paper in a soft ring of wash
+    ring = [(282 + 36 * math.cos(a), 48 + 33 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, False)]
+    v = ink.wash(v, [ring], 9, 196, 0.55)
+    moon = [(282 + 19 * math.cos(a), 48 + 19 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, False)]
+    v = ink.wash(v, [moon], 0.8, 250, 1.0)
+    v = ink.wash(v, [[(272, 50), (280, 47), (282, 55), (274, 57)], [(286, 38), (293, 40), (290, 45)]], 1.5, 226, 0.5)
     # far hills and pines in the mist, soft washes only
     v = ink.wash(v, [[(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)]], 4, 196, 0.45)
     # each far pine a trunk and a few tiers of needles, soft in the mist
@@ -707,8 +703,11 @@ def background(rng):
     path_and_fence(ctx, rng)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
-    # soft washes: shade under the eaves, mist among the far pines, the path's dip
+    # soft washes: shade under the eaves, damp at the foot of the wall, mist
+    # among the far pines, the path's dip
     v = ink.wash(v, [[(18, 204), (232, 204), (232, 228), (18, 234)]], 5, 20, 0.75)
+    v = ink.wash(v, [[(22, 318), (60, 312), (118, 322), (118, 340), (22, 340)],
+                     [(210, 300), (226, 296), (226, 338), (210, 338)]], 6, 150, 0.3)
     v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 246, 0.5)
     v = ink.wash(v, [[(0, 470), (0, 440), (120, 430), (260, 400), (300, 420), (150, 470)]], 12, 150, 0.25)
     v = ink.grain(v, rng)
