@@ -553,12 +553,12 @@ def thatch(ctx, roof, rng):
             x += rng.uniform(0.8, 3.5)
     ctx.restore()
     # the eaves: the cut ends of the thatch in ink, ragged along their foot
-    ink.poly(ctx, [(-10, 194), (262, 190), (262, 204), (-10, 208)], 14)
+    ink.poly(ctx, [(-10, 194), (262, 190), (262, 204), (-10, 208)], 6)
     for x in np.arange(-8, 262, 2.2):
         x += rng.uniform(-1, 1)
         y0 = 194 - x * 0.015
         ink.stroke(ctx, [(x, y0), (x + rng.uniform(-1, 1), y0 + 10 + rng.uniform(0, 7))], rng.uniform(1.2, 2.6),
-                   rng.choice([4, 12, 24]), 0.9, lift=(0.05, 0.6))
+                   rng.choice([2, 6, 8]), 0.9, lift=(0.05, 0.6))
     ink.stroke(ctx, [(40, 95), (110, 59), (176, 95)], 6, 14, lift=(0.1, 0.15), rng=rng, dry=0.3, smooth=False)
     ink.contour(ctx, ink.dense(list(roof) + [roof[0]], 3.0)[:-1], 2.4, 14, LIGHT, dark_gain=1.1, rng=rng,
                 gaps=3)
