@@ -97,25 +97,25 @@ def robe_folds(ctx, rng):
     edge on the side the moon finds."""
     folds = (
         # the left sleeve falling from the forearm, and its inner edge
-        ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, (1, 0)),
-        ([(34, 62), (29, 96), (28, 136)], 2.0, (1, 0)),
-        ([(45, 80), (44, 108), (42, 136)], 2.4, (1, 0)),
+        ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, 1),
+        ([(34, 62), (29, 96), (28, 136)], 2.0, 1),
+        ([(45, 80), (44, 108), (42, 136)], 2.4, 1),
         # the right sleeve hanging from the raised forearm
-        ([(110, 100), (113, 118), (117, 137)], 2.4, (-1, 0)),
-        ([(122, 98), (126, 118), (127, 139)], 2.0, (-1, 0)),
-        ([(126, 52), (132, 78), (134, 104)], 1.8, (-1, 0)),
+        ([(110, 100), (113, 118), (117, 137)], 2.4, -1),
+        ([(122, 98), (126, 118), (127, 139)], 2.0, -1),
+        ([(126, 52), (132, 78), (134, 104)], 1.8, -1),
         # the body under the kesa, and the skirt to the hem
-        ([(55, 44), (52, 84), (51, 120)], 1.8, (1, 0)),
-        ([(58, 132), (55, 150), (51, 161)], 2.0, (1, 0)),
-        ([(74, 124), (73, 146), (72, 163)], 2.2, (1, 0)),
-        ([(90, 126), (91, 146), (92, 163)], 2.0, (-1, 0)),
-        ([(104, 132), (107, 150), (110, 161)], 1.8, (-1, 0)),
+        ([(55, 44), (52, 84), (51, 120)], 1.8, 1),
+        ([(58, 132), (55, 150), (51, 161)], 2.0, 1),
+        ([(74, 124), (73, 146), (72, 163)], 2.2, 1),
+        ([(90, 126), (91, 146), (92, 163)], 2.0, -1),
+        ([(104, 132), (107, 150), (110, 161)], 1.8, -1),
     )
-    for pts, wd, (sx, sy) in folds:
+    for pts, wd, side in folds:
         ln = rng.uniform(0.85, 1.0)
         pts = [(x + rng.uniform(-0.6, 0.6), y) for x, y in pts]
         cut = pts[:-1] + [(pts[-2][0] + (pts[-1][0] - pts[-2][0]) * ln, pts[-2][1] + (pts[-1][1] - pts[-2][1]) * ln)]
-        ink.stroke(ctx, [(x - 1.3 * sx * wd * 0.6, y) for x, y in cut], wd * 0.55, 112, 0.9,
+        ink.stroke(ctx, [(x - 0.78 * side * wd, y) for x, y in cut], wd * 0.55, 112, 0.9,
                    lift=(0.25, 0.45), rng=rng)
         ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
     # where the robe's front panels overlap, from the collar down to the hem
@@ -131,7 +131,7 @@ def robe_folds(ctx, rng):
 
 def kesa(ctx, rng):
     """The stole over the left shoulder, down across the chest under the right
-    arm: a pale wash, its patches stitched with uneven lines."""
+    arm: a mid wash, its patches stitched with uneven lines."""
     band = [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)]
     ink.poly(ctx, band, 100, 0.95)
     ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 128, 0.8)   # the moon on its fold over the shoulder
