@@ -250,17 +250,16 @@ SKULL = [(0, -28.5), (11, -26), (18, -19), (20.5, -9), (20, 0), (20.5, 6), (18.5
 # what the fit keeps inside its box: the skull and both ears
 HEAD_OUTLINE = [(-24, -10), (-14, -24), (0, -28), (14, -24), (24, -10), (21, 6), (18, 16), (10, 30),
                 (0, 30), (-10, 30), (-18, 16), (-21, 6)]
-SKIN, STUBBLE, SHADE = 234, 184, 164
+SKIN, STUBBLE, SHADE, DEEP = 228, 204, 152, 100   # skin, the shaven crown, the shadow wash, its accent
 
 
 def ears(ctx):
+    """Small ears close to the skull, so its outline stays round: the far one
+    a little bump, the near one hardly out of the line of the cheek."""
     for side in (-1, 1):
-        ear = [(side * 19, -5), (side * 23, -7), (side * 24.6, -2), (side * 23.6, 6), (side * 21, 11),
+        ear = [(side * 19.4, -5), (side * 21.6, -6), (side * 22.4, -1.5), (side * 21.8, 5), (side * 20.4, 9.5),
                (side * 19, 9)]
-        ink.blob(ctx, ear, SKIN - 12 if side > 0 else SKIN)
-        ink.stroke(ctx, [(side * 21.5, -4.5), (side * 23.2, -1), (side * 22.2, 5), (side * 20.8, 7.5)], 0.7,
-                   70, lift=(0.2, 0.4))
-        ink.stroke(ctx, ear[1:5], 0.8, 40, lift=(0.1, 0.2))
+        ink.blob(ctx, ear, SKIN)
 
 
 def skull_base(ctx):
@@ -279,6 +278,31 @@ def beard(ctx):
     """A shaven beard: the jaw and chin round the mouth, clear of the cheeks."""
     ink.blob(ctx, [(-19, 10), (-13, 14), (-7, 14.5), (0, 13.5), (7, 14.5), (13, 14), (19, 10),
                    (18, 17), (12, 25), (0, 30), (-12, 25), (-18, 17)], 0)
+
+
+def head_lines(ctx, rng):
+    """The head's own drawing inside its outline, so it shows on black too:
+    the ears as brushed Cs, the line of the jaw and cheek on the far side, the
+    temples, and the bone over the eye."""
+    for side in (-1, 1):
+        ink.stroke(ctx, [(side * 19.6, -4.2), (side * 21.4, -3), (side * 21.2, 3), (side * 19.4, 8)],
+                   1.2 + 0.4 * (side > 0), 24, lift=(0.15, 0.5), rng=rng)
+        ink.stroke(ctx, [(side * 19.8, -1), (side * 20.4, 2.5), (side * 19.6, 4.5)], 0.6, 80, 0.9,
+                   lift=(0.3, 0.4))
+    # the jaw from under the far ear to the chin, pressed as it turns
+    ink.stroke(ctx, [(18.6, 10.5), (16.4, 16.4), (12, 22.2), (6.4, 26.2), (1, 27.4)], 1.7, 22,
+               lift=(0.2, 0.6), rng=rng)
+    ink.stroke(ctx, [(-17.4, 13), (-13.4, 20.4), (-8, 25)], 0.6, 96, 0.9, lift=(0.4, 0.5))
+    # the cheekbones under the eye, and the temples drawn in over the brow
+    ink.stroke(ctx, [(11.6, 5.4), (15.2, 7.4), (17.2, 11)], 0.9, 60, lift=(0.3, 0.5), rng=rng)
+    ink.stroke(ctx, [(-11.4, 5.8), (-15, 7.6)], 0.5, 110, 0.9, lift=(0.4, 0.4))
+    ink.stroke(ctx, [(17.4, -20), (18.6, -13), (17, -9)], 0.8, 70, 0.9, lift=(0.3, 0.4), rng=rng)
+    ink.stroke(ctx, [(-15.8, -21), (-17.6, -14)], 0.5, 120, 0.85, lift=(0.4, 0.4))
+    # the ridge of bone over the socket, and the knot of the frown between the brows
+    ink.stroke(ctx, [(-16, -17.6), (-8, -19), (0, -18.4), (8, -19.2), (16.6, -17)], 0.7, 120, 0.85,
+               lift=(0.3, 0.3), rng=rng)
+    for x0, ln in ((-1.6, 3.8), (1.4, 4.4)):
+        ink.stroke(ctx, [(x0, -13), (x0 + 0.3 * rng.uniform(-1, 1), -13 - ln)], 0.6, 70, 0.9, lift=(0.3, 0.5))
 
 
 def face_features(ctx, mouth_open, rng):
@@ -339,19 +363,20 @@ def face(k, rng):
     sheet = Sheet(w, h, place=place)
     sheet.paint(skull_base)
     head_cov = sheet.coverage(lambda c: ink.blob(c, SKULL, 0))
-    sheet.wash_cov(sheet.coverage(scalp) * head_cov, STUBBLE, 0.8, 0.7)
-    sheet.wash_cov(sheet.coverage(beard) * head_cov, STUBBLE + 10, 0.55, 1.0)
-    # the side away from the moon, laid with the light fixed whatever the tilt
-    sheet.wash_cov(ink.crescent(head_cov, LIGHT, 7 * sheet.ss, 2.0 * sheet.ss), SHADE, 0.8, 1.2)
-    # hollows: the great socket under the brow, the temples, under the nose and lip
-    sheet.wash([[(-15, -4), (-8, -13), (0, -14.5), (8, -13), (15, -4), (8, 5), (0, 6), (-8, 5)]], 150, 0.7, 1.5)
-    sheet.wash([[(-19, -12), (-15, -8), (-17, 2), (-20, 0)], [(19, -12), (15, -8), (17, 2), (20, 0)]],
-               170, 0.5, 1.5)
-    sheet.wash([[(-3, 12), (3, 12), (2.5, 14.5), (-2.5, 14.5)], [(-4, 22), (4, 22), (2, 25), (-2, 25)],
-                [(3.4, 3), (5.4, 4), (5.6, 10), (3.8, 10)]], 150, 0.6, 0.8)
-    sheet.wash([[(-18, 6), (-13, 8), (-12, 16), (-17, 14)], [(18, 6), (13, 8), (12, 16), (17, 14)]],
-               176, 0.5, 1.4)   # under the cheekbones
-    sheet.wash([[(-14, -26), (-6, -27.5), (-9, -22), (-15, -20)]], 248, 0.6, 1.6)   # the moon on the dome
+    # three flat washes with soft edges over the skin: the shaven crown, the
+    # shadow on the side turned from the moon (the light fixed whatever the
+    # tilt) and in the hollows, and a darker accent in the deepest of them
+    sheet.wash_cov(sheet.coverage(scalp) * head_cov, STUBBLE, 0.9, 0.6)
+    sheet.wash_cov(ink.crescent(head_cov, LIGHT, 9 * sheet.ss, 0.5 * sheet.ss), SHADE, 1.0, 0.6)
+    sheet.wash([[(-14, -4), (-8, -12.5), (0, -13.5), (8, -12.5), (14, -4), (8, 3), (0, 4), (-8, 3)],
+                [(13, 6), (17, 5), (15.5, 15), (11, 13)],                      # under the far cheekbone
+                [(-3.6, 12), (4.2, 11.6), (3, 14.6), (-2.6, 14.6)],           # under the nose
+                [(-4.2, 22), (4.2, 22), (2, 25.4), (-2, 25.4)],               # under the lip
+                [(3.4, 2), (5.6, 3), (6, 10), (4, 10)]], SHADE, 0.9, 0.6)      # the nose's far side
+    sheet.wash([[(6, -10), (12.5, -7), (14.5, -2), (10, -3)], [(-1, -12), (6, -12.4), (2, -9)],
+                [(14, 16), (17, 12), (12, 24), (7, 27)]], DEEP, 0.6, 0.6)
+    sheet.wash([[(-13, -26), (-5, -27.5), (-8, -22), (-14, -20)]], 240, 0.7, 0.6)   # the moon on the dome
+    sheet.paint(lambda c: head_lines(c, rng))
     sheet.paint(lambda c: face_features(c, k == 2, rng))
     return sheet.reduce()
 
