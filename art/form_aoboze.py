@@ -112,10 +112,12 @@ def robe_folds(ctx, rng):
         ([(104, 132), (107, 150), (110, 161)], 1.8, -1),
     )
     for pts, wd, side in folds:
-        ln = rng.uniform(0.85, 1.0)
+        wd *= rng.uniform(0.7, 1.3)
+        ln = rng.uniform(0.75, 1.0)
         pts = [(x + rng.uniform(-0.6, 0.6), y) for x, y in pts]
         cut = pts[:-1] + [(pts[-2][0] + (pts[-1][0] - pts[-2][0]) * ln, pts[-2][1] + (pts[-1][1] - pts[-2][1]) * ln)]
-        ink.stroke(ctx, [(x - 0.78 * side * wd, y) for x, y in cut], wd * 0.55, 112, 0.9,
+        ink.stroke(ctx, [(x - 0.78 * side * wd, y) for x, y in cut], wd * rng.uniform(0.35, 0.6),
+                   rng.uniform(96, 136), 0.9,
                    lift=(0.25, 0.45), rng=rng)
         ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
     # where the robe's front panels overlap, from the collar down to the hem
@@ -129,12 +131,15 @@ def robe_folds(ctx, rng):
     ink.stroke(ctx, [(116, 129), (126, 131), (135, 125)], 1.3, 100, 0.8, lift=(0.3, 0.4))
 
 
-def kesa(ctx, rng):
+def kesa_wash(ctx):
     """The stole over the left shoulder, down across the chest under the right
-    arm: a mid wash, its patches stitched with uneven lines."""
-    band = [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)]
-    ink.poly(ctx, band, 100, 0.95)
-    ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 128, 0.8)   # the moon on its fold over the shoulder
+    arm, in a mid wash; the moon on its fold over the shoulder."""
+    ink.poly(ctx, [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)], 100, 0.95)
+    ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 128, 0.8)
+
+
+def kesa(ctx, rng):
+    """The stole's patches stitched with uneven lines, its edges in ink."""
     for t in np.sort(rng.uniform(0.12, 0.92, 6)):
         ax, ay = 52 + (108 - 52) * t, 32 + (104 - 32) * t
         bx, by = 64 + (121 - 64) * t, 27 + (96 - 27) * t
@@ -149,25 +154,32 @@ def kesa(ctx, rng):
     ink.stroke(ctx, [(68, 24.5), (80, 44), (93, 24.5)], 1.1, 20, lift=(0.1, 0.1))
 
 
+ARM = [(121, 62), (130, 80), (124, 96), (104, 100), (90, 96), (94, 86), (110, 78)]
+
+
 def right_arm(ctx, rng):
     """The right forearm raised across the chest in its sleeve, the hand up in
     prayer, seen edge on, the rosary hanging from it."""
-    arm = [(121, 62), (130, 80), (124, 96), (104, 100), (90, 96), (94, 86), (110, 78)]
-    ink.blob(ctx, arm, 54)
     ink.stroke(ctx, [(130, 80), (124, 96), (104, 100), (90, 97)], 2.6, 6, lift=(0.1, 0.3), rng=rng)
     ink.stroke(ctx, [(121, 63), (110, 78), (95, 86)], 1.4, 118, 0.9, lift=(0.2, 0.3), rng=rng)
     ink.blob(ctx, [(89, 97), (93, 88), (99, 93), (95, 100)], 12)   # the sleeve's mouth
-    hand = [(83.6, 96), (83.0, 84), (83.4, 74.5), (84.6, 72.2), (85.9, 73.6), (86.2, 71.0), (87.4, 69.0),
-            (88.6, 70.6), (89.0, 70.0), (90.2, 69.8), (91.2, 71.8), (91.8, 73.0), (92.9, 73.6), (93.4, 76),
-            (93.6, 84), (93.4, 96)]
-    ink.blob(ctx, hand, 214)
-    ink.blob(ctx, [(91.0, 74), (93.2, 75), (93.6, 84), (93.2, 95), (90.8, 94), (90.6, 84)], 168, 0.85)
-    for x0, y0 in ((85.9, 74.0), (88.6, 71.0), (91.2, 72.6)):
-        ink.stroke(ctx, [(x0, y0), (x0 + 0.1, y0 + 5), (x0 + 0.2, y0 + 8)], 0.55, 70, lift=(0.05, 0.5))
-    thumb = [(92.6, 94.0), (93.2, 88.0), (95.6, 84.0), (97.4, 82.8), (98.4, 84.2), (97.0, 88.5), (95.0, 95.0)]
-    ink.blob(ctx, thumb, 220)
-    ink.stroke(ctx, thumb, 0.7, 30, lift=(0.05, 0.05))
-    ink.stroke(ctx, hand + [hand[0]], 1.0, 26, lift=(0.02, 0.02))
+    # the hand up in prayer, its little finger's edge towards us: fingers
+    # together rising to the tips, the thumb folded against the side
+    hand = [(87.4, 95), (87.0, 85), (87.2, 77), (88.0, 73), (89.6, 71), (91.6, 70.8), (93.2, 72.2),
+            (94.4, 75), (95.2, 80), (95.8, 86), (96.6, 95)]
+    ink.blob(ctx, hand, 206)
+    ink.blob(ctx, [(92.0, 73), (93.4, 74.5), (94.6, 80), (95.6, 86), (96.6, 95), (93.2, 95), (92.6, 84)],
+             162, 0.9)
+    ink.stroke(ctx, hand[:7], 1.1, 30, lift=(0.3, 0.3), rng=rng)            # the edge towards us, the tips
+    ink.stroke(ctx, hand[6:], 1.6, 18, lift=(0.1, 0.3), rng=rng)            # the far edge, in shadow
+    ink.stroke(ctx, [(91.6, 72.4), (91.2, 76), (91.8, 83)], 0.5, 90, 0.9, lift=(0.3, 0.5))   # the fingers
+    for y0, ln in ((78.5, 2.6), (84.6, 2.2)):                                 # their joints
+        ink.stroke(ctx, [(87.4, y0), (87.4 + ln, y0 + 0.8 + rng.uniform(-0.3, 0.3))], 0.6, 70, 0.9,
+                   lift=(0.2, 0.5))
+    thumb = [(95.2, 92), (95.8, 87), (97.6, 83.6), (99.6, 82.4), (100.8, 83.8), (99.8, 87.4), (98.2, 91),
+             (97, 94)]
+    ink.blob(ctx, thumb, 188)
+    ink.stroke(ctx, thumb[2:], 1.1, 22, lift=(0.2, 0.3), rng=rng)
     for k in range(19):
         a = math.pi * (k / 18)
         x, y = 88 + 10.5 * math.cos(a), 95 + 24 * math.sin(a) ** 1.1
@@ -204,13 +216,18 @@ def shakujo(ctx, rng):
             cx, cy = lx + side * (px + 1.0), ly + py + 1.5
             ink.ellipse(ctx, cx, cy, r, r * 1.1, 20, stroke=1.5)
             ink.ellipse(ctx, cx, cy, r, r * 1.1, 175, 0.9, stroke=0.5)
-    # the left fist round the pole, under its sleeve
-    fist = [(15.5, 82), (20.5, 80.5), (25.5, 82), (26, 89), (20.5, 90.5), (15.5, 89)]
-    ink.blob(ctx, fist, 208)
-    ink.blob(ctx, [(21.5, 86), (26, 85), (25.8, 89), (21, 90.2)], 170, 0.85)
-    for y in (84.2, 86.6):
-        ink.stroke(ctx, [(16.5, y), (24.5, y + 0.3)], 0.5, 80, lift=(0.2, 0.2))
-    ink.stroke(ctx, fist + [fist[0]], 0.9, 26, lift=(0.02, 0.02))
+    # the left fist round the pole, under its sleeve: the fingers wrapped
+    # round it from the far side, the thumb over them
+    fist = [(16.5, 81.6), (20.5, 80.2), (25.6, 81.8), (26.4, 86), (25.4, 90.4), (20.5, 91), (16.4, 90.2),
+            (15.0, 88.6), (15.6, 87.0), (14.8, 85.4), (15.6, 84.0), (15.0, 82.6)]
+    ink.blob(ctx, fist, 196)
+    ink.blob(ctx, [(22, 85), (26.2, 84.4), (25.4, 90.4), (21, 90.8)], 156, 0.9)
+    for y in (83.2 + rng.uniform(-0.3, 0.3), 85.7 + rng.uniform(-0.3, 0.3), 88.2 + rng.uniform(-0.3, 0.3)):
+        ink.stroke(ctx, [(15.4, y - 0.6), (18.5, y + 0.6), (22.5, y + 0.4)],
+                   rng.uniform(0.6, 0.9), 34, 0.9, lift=(0.15, 0.5))
+    ink.stroke(ctx, [(17, 81.4), (20.5, 79.8), (24.5, 80.6), (26.6, 82.4)], 1.0, 40, lift=(0.2, 0.2))   # the thumb
+    ink.stroke(ctx, fist[2:7], 1.5, 18, lift=(0.2, 0.3), rng=rng)
+    ink.stroke(ctx, fist[6:] + fist[:2], 1.0, 30, lift=(0.3, 0.3), rng=rng)
 
 
 def body(rng):
@@ -229,6 +246,9 @@ def body(rng):
             s.wash([[(100, 100), (132, 96), (136, 124), (114, 128)]], 18, 0.8, 1.8)
             s.wash([[(42, 100), (50, 100), (50, 134), (42, 136)], [(108, 102), (114, 102), (118, 136), (110, 134)]],
                    6, 0.9, 1.2)   # the hollows where the sleeves hang free
+            s.paint(kesa_wash)
+            s.paint(lambda c: ink.blob(c, ARM, 44))
+            s.soften(0.8)   # the washes meet with soft edges; the lines go on after
             s.paint(lambda c: robe_folds(c, body_rng))
             s.paint(lambda c: kesa(c, body_rng))
             s.paint(lambda c: right_arm(c, body_rng))
