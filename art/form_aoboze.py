@@ -405,7 +405,8 @@ def face(k, rng):
 
 HAT_H = 0.30          # height of the cone over its brim radius: a wide, shallow hat
 HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
-STRAW = (226, 178, 118)   # lit, half-lit and shaded sedge, each a flat wash
+STRAW = (214, 150)   # lit and shaded sedge, each a flat wash
+UNDER = 66           # the brim's underside: dark, yet holding on black
 N_FACETS = 144
 
 
@@ -444,22 +445,22 @@ def hat_cord(ctx, pitch, roll, drop):
     low = cord_low(brim, drop)
     cord = [ends[0], (ends[0] + low) / 2 - side * 0.07, low + side * 0.02, (ends[1] + low) / 2 + side * 0.05,
             ends[1]]
-    ink.stroke(ctx, cord, 0.05, 18, lift=(0.02, 0.02), swell=0.15, rng=np.random.default_rng(3))
-    ink.stroke(ctx, cord[:3], 0.018, 180, 0.9, lift=(0.2, 0.3))
+    ink.stroke(ctx, cord, 0.06, 18, lift=(0.02, 0.02), swell=0.15, rng=np.random.default_rng(3))
+    ink.stroke(ctx, cord, 0.022, 176, 0.95, lift=(0.1, 0.2))
 
 
 def hat_body(ctx, pitch, roll):
-    """The brim's underside, and the cone in three flat washes by the light."""
+    """The brim's underside as one dark shape, and the cone in two flat
+    washes by the light."""
     apex, brim, nrm = hat_view(pitch, roll)
     a2 = apex[:2]
-    ink.poly(ctx, brim[:, :2] + thickness(roll), 58)
-    ink.poly(ctx, brim[:, :2], 70)
+    ink.poly(ctx, brim[:, :2] + thickness(roll), UNDER)
+    ink.poly(ctx, brim[:, :2], UNDER)
     for i in range(len(brim)):
         if nrm[i, 2] <= 0:
             continue
         j = (i + 1) % len(brim)
-        e = float(nrm[i] @ HAT_LIGHT)
-        tone = STRAW[0] if e > 0.88 else STRAW[1] if e > 0.75 else STRAW[2]
+        tone = STRAW[0] if float(nrm[i] @ HAT_LIGHT) > 0.8 else STRAW[1]
         ink.poly(ctx, [a2, brim[i, :2] * 1.0, brim[j, :2]], tone)
         ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.006, tone, lift=(0.01, 0.01), smooth=False)
 
@@ -481,23 +482,37 @@ def hat_weave(ctx, pitch, roll, rng):
     k = 0.0
     while k < n:
         i = int(k) % n
-        k += rng.uniform(5.0, 13.0)
+        k += rng.uniform(5.0, 16.0)
         if not front[i]:
             continue
-        r0, r1 = rng.uniform(0.1, 0.45), rng.uniform(0.82, 1.0)
-        dark = lit[i] < 0.75
-        tone = rng.uniform(30, 70) if dark else rng.uniform(60, 130)
-        wd = rng.uniform(0.008, 0.022)
+        r0, r1 = rng.uniform(0.12, 0.5), rng.uniform(0.8, 1.0)
+        dark = lit[i] < 0.8
+        tone = rng.uniform(20, 60) if dark else rng.uniform(70, 140)
+        wd = rng.uniform(0.008, 0.028)
         p0, p1 = on_cone(a2, b2[i], r0)[:2], on_cone(a2, b2[i], r1)[:2]
         bend = (p1 - p0)[::-1] * np.array([1, -1]) * rng.uniform(-0.03, 0.03)
         ink.stroke(ctx, [p0, (p0 + p1) / 2 + bend, p1], wd, tone, rng.uniform(0.6, 0.95),
                    lift=(rng.uniform(0.1, 0.4), rng.uniform(0.05, 0.3)), rng=rng)
-        if not dark and rng.uniform() < 0.5:   # a glint along a lit strip
+        if not dark and rng.uniform() < 0.4:   # a glint along a lit strip
             q = b2[(i + 2) % n]
             p0, p1 = on_cone(a2, q, r0 + 0.2)[:2], on_cone(a2, q, r1 - 0.1)[:2]
-            ink.stroke(ctx, [p0, p1], wd * 0.8, 240, 0.7, lift=(0.3, 0.3))
+            ink.stroke(ctx, [p0, p1], wd * 0.8, 236, 0.7, lift=(0.3, 0.3))
+    # the weave across the strips: short dabs round the cone, each its own
+    # length, weight and ink
+    fr = np.nonzero(front)[0]
+    for _ in range(70):
+        j0 = int(fr[int(rng.uniform(0, len(fr)))]) if len(fr) else 0
+        ln = int(rng.uniform(10, 34))
+        seg = [j % n for j in range(j0, j0 + ln, 3) if front[j % n]]
+        if len(seg) < 3:
+            continue
+        r = rng.uniform(0.2, 0.96)
+        dark = lit[seg[0]] < 0.8
+        pts = [on_cone(a2, b2[j], r + rng.uniform(-0.004, 0.004))[:2] for j in seg]
+        ink.stroke(ctx, pts, rng.uniform(0.008, 0.018), rng.uniform(40, 90) if dark else rng.uniform(90, 160),
+                   0.85, lift=(rng.uniform(0.1, 0.4), rng.uniform(0.1, 0.4)), rng=rng)
     # binding rings, broken where the brush skipped
-    for r, wd, tone in ((0.42, 0.016, 60), (0.78, 0.014, 75)):
+    for r, wd, tone in ((0.2, 0.022, 24), (0.46, 0.016, 56), (0.78, 0.014, 72)):
         idx = np.nonzero(front)[0]
         idx = idx[np.argsort((idx - idx[0] + n // 2) % n)] if len(idx) else idx
         runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
@@ -511,15 +526,17 @@ def hat_weave(ctx, pitch, roll, rng):
                     ink.stroke(ctx, pts, wd * rng.uniform(0.7, 1.3), tone, 0.9, lift=(0.15, 0.15),
                                smooth=False)
                 s += ln + int(rng.uniform(4, 14))
-    # the rolled rim: pale on top, pressed dark along its foot
+    # the rim: a pale rolled edge right over the underside's one dark shape;
+    # and the cone's two sides drawn down from the crown
     idx = np.nonzero(front)[0]
     runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
     order = np.concatenate(sorted(runs, key=lambda r: -r[0])) if len(runs) > 1 else idx
     rim = [b2[j] for j in order[::6]]
     if len(rim) > 2:
-        ink.stroke(ctx, [p - thickness(roll) * 0.15 for p in rim], 0.03, 205, lift=(0.15, 0.15), smooth=False)
-        ink.stroke(ctx, [p + thickness(roll) * 0.3 for p in rim], 0.014, 90, 0.8, lift=(0.05, 0.05),
-                   smooth=False)
+        ink.stroke(ctx, [p + thickness(roll) * 0.05 for p in rim], 0.036, 206, lift=(0.1, 0.1), swell=0.3,
+                   rng=rng, smooth=False)
+        for end, wd in ((rim[0], 0.026), (rim[-1], 0.016)):
+            ink.stroke(ctx, [a2, end], wd, 24, lift=(0.2, 0.1), rng=rng)
     # the knob at the crown, where the strips are bound
     up = np.array([math.sin(roll), -math.cos(roll)])
     ink.ellipse(ctx, *(a2 - up * 0.005), 0.065, 0.035, 30, angle=roll)
