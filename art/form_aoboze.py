@@ -614,9 +614,10 @@ def thatch(ctx, roof, rng):
                        rng.choice([16, 34, 52, 80]), rng.uniform(0.5, 0.9), lift=(0.05, 0.6))
             x += rng.uniform(0.8, 3.5)
     ctx.restore()
-    # the eaves: the cut ends of the thatch in ink, ragged along their foot
-    ink.poly(ctx, [(-10, 194), (262, 190), (262, 204), (-10, 208)], 6)
-    for x in np.arange(-8, 262, 2.2):
+    # the eaves: the cut ends of the thatch in ink, ragged along their foot,
+    # the corner turned back under the roof's slope
+    ink.poly(ctx, [(-10, 194), (250, 190.5), (246, 203.5), (-10, 208)], 6)
+    for x in np.arange(-8, 244, 2.2):
         x += rng.uniform(-1, 1)
         y0 = 194 - x * 0.015
         ink.stroke(ctx, [(x, y0), (x + rng.uniform(-1, 1), y0 + 10 + rng.uniform(0, 7))], rng.uniform(1.2, 2.6),
@@ -667,14 +668,24 @@ def hut(ctx, rng):
             ln = rng.uniform(6, 14)
             ink.stroke(ctx, [(x, y + 8), (x + math.sin(a) * ln, y + 8 - math.cos(a) * ln)], rng.uniform(1.6, 3.4),
                        rng.choice([16, 40, 70, 100]), 0.85, lift=(0.1, 0.6), rng=rng)
-    # the lantern under the eaves
-    lamp = [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)]
-    ink.stroke(ctx, [(238, 206), (238, 221)], 1.2, 24, lift=(0.05, 0.05))
-    ink.blob(ctx, lamp, 242)
-    ink.radial(ctx, 238, 236, 26, 252, 240, 0.5, 0.0)
-    for y in (228, 234, 240, 246):
-        ink.stroke(ctx, [(228.5, y), (247.5, y + rng.uniform(-0.4, 0.4))], 0.7, 120, 0.8, lift=(0.2, 0.2))
-    ink.contour(ctx, lamp, 2.2, 12, LIGHT, dark_gain=1.1)
+    # the paper lantern under the eaves: black caps, the paper bowed out
+    # over its ribs, lit from within
+    cx, cy, rx, ry = 238, 235.5, 10.5, 13.5
+    ink.stroke(ctx, [(238, 204), (238, 221)], 1.2, 24, lift=(0.05, 0.05))
+    ink.ellipse(ctx, cx, cy, rx, ry, 240)
+    ink.radial(ctx, cx, cy + 1, 12, 252, 240, 0.6, 0.0)
+    for y in np.linspace(cy - ry + 4, cy + ry - 4, 6) + rng.uniform(-0.6, 0.6, 6):
+        half = rx * math.sqrt(max(0.0, 1 - ((y - cy) / ry) ** 2)) - 0.6
+        ink.stroke(ctx, [(cx - half, y), (cx, y + 1.2), (cx + half, y)], rng.uniform(0.6, 1.0),
+                   rng.choice([80, 100, 130]), 0.85, lift=(0.3, 0.3))
+    ink.ellipse(ctx, cx + 3.5, cy + 1, rx - 4.5, ry - 2.5, 150, 0.35)   # the far side, turned from the moon
+    ink.poly(ctx, [(232.5, 220), (243.5, 220), (243, 224), (233, 224)], 14)
+    ink.poly(ctx, [(233.5, 247), (242.5, 247), (242, 250.5), (234, 250.5)], 14)
+    ink.stroke(ctx, [(cx - 1.6, cy - 6), (cx - 1, cy - 1), (cx - 1.8, cy + 5)], 1.3, 30, 0.9,
+               lift=(0.2, 0.5), rng=rng)   # a brushed mark on the paper
+    ink.stroke(ctx, [(cx + 1.8, cy - 3), (cx + 2.6, cy + 2)], 1.0, 40, 0.9, lift=(0.3, 0.4))
+    lamp = [(cx + rx * math.cos(t), cy + ry * math.sin(t)) for t in np.linspace(0, 2 * math.pi, 24, False)]
+    ink.contour(ctx, lamp, 2.0, 14, LIGHT, dark_gain=1.1)
 
 
 def branch(ctx, rng):
@@ -758,7 +769,7 @@ def background(rng):
     v = ink.wash(v, trunks, 0.8, 150, 0.6)
     v = ink.wash(v, tiers, 1.3, 140, 0.6)
     surf, ctx = ink.layer(w, h)
-    roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
+    roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (252, 194), (240, 212), (20, 214)]
     hut(ctx, rng)
     thatch(ctx, roof, rng)
     branch(ctx, rng)
