@@ -396,6 +396,7 @@ def face(k, rng):
     # shadow on the side turned from the moon (the light fixed whatever the
     # tilt) and in the hollows, and a darker accent in the deepest of them
     sheet.wash_cov(sheet.coverage(scalp) * head_cov, STUBBLE, 0.9, 0.6)
+    sheet.wash_cov(sheet.coverage(beard) * head_cov, STUBBLE - 16, 0.9, 0.6)   # the shaven beard
     sheet.wash_cov(ink.crescent(head_cov, LIGHT, 9 * sheet.ss, 0.5 * sheet.ss), SHADE, 1.0, 0.6)
     sheet.wash([[(-14, -4), (-8, -12.5), (0, -13.5), (8, -12.5), (14, -4), (8, 3), (0, 4), (-8, 3)],
                 [(13, 6), (17, 5), (15.5, 15), (11, 13)],                      # under the far cheekbone
