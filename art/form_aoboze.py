@@ -129,6 +129,11 @@ def robe_folds(ctx, rng):
                    rng.uniform(96, 136), 0.9,
                    lift=(0.25, 0.45), rng=rng)
         ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
+    # the moon caught on the left sleeve: a few broad strokes of a drier brush
+    for pts in ([(40, 36), (30, 52), (24, 76), (22, 100)], [(50, 34), (42, 56), (36, 84)],
+                [(30, 92), (27, 110), (29, 126)]):
+        ink.stroke(ctx, pts, rng.uniform(3.5, 5.5), rng.choice([72, 84, 96]), 0.6, lift=(0.2, 0.6), rng=rng,
+                   dry=0.55, bristles=7)
     # where the robe's front panels overlap, from the collar down to the hem
     ink.stroke(ctx, [(79.2, 44), (78.6, 90), (80.6, 130), (82.2, 163)], 1.0, 120, 0.85, lift=(0.2, 0.4), rng=rng)
     ink.stroke(ctx, [(80.8, 44), (80.2, 90), (82.2, 130), (83.8, 163)], 1.8, 8, lift=(0.1, 0.4), rng=rng)
