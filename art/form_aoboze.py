@@ -515,7 +515,7 @@ def hat_weave(ctx, pitch, roll, rng):
     # the weave across the strips: short dabs round the cone, each its own
     # length, weight and ink
     fr = np.nonzero(front)[0]
-    for _ in range(70):
+    for _ in range(110):
         j0 = int(fr[int(rng.uniform(0, len(fr)))]) if len(fr) else 0
         ln = int(rng.uniform(10, 34))
         seg = [j % n for j in range(j0, j0 + ln, 3) if front[j % n]]
@@ -524,7 +524,7 @@ def hat_weave(ctx, pitch, roll, rng):
         r = rng.uniform(0.2, 0.96)
         dark = lit[seg[0]] < 0.8
         pts = [on_cone(a2, b2[j], r + rng.uniform(-0.004, 0.004))[:2] for j in seg]
-        ink.stroke(ctx, pts, rng.uniform(0.008, 0.018), rng.uniform(40, 90) if dark else rng.uniform(90, 160),
+        ink.stroke(ctx, pts, rng.uniform(0.01, 0.02), rng.uniform(40, 90) if dark else rng.uniform(80, 150),
                    0.85, lift=(rng.uniform(0.1, 0.4), rng.uniform(0.1, 0.4)), rng=rng)
     # binding rings, broken where the brush skipped
     for r, wd, tone in ((0.2, 0.022, 24), (0.46, 0.016, 56), (0.78, 0.014, 72)):
