@@ -288,8 +288,8 @@ SKIN, STUBBLE, SHADE, DEEP = 228, 204, 152, 100   # skin, the shaven crown, the 
 
 
 def ears(ctx):
-    """Small ears close to the skull, so its outline stays round: the far one
-    a little bump, the near one hardly out of the line of the cheek."""
+    """Small ears close to the skull, each a little bump, so that its outline
+    stays round."""
     for side in (-1, 1):
         ear = [(side * 19.4, -5), (side * 21.6, -6), (side * 22.4, -1.5), (side * 21.8, 5), (side * 20.4, 9.5),
                (side * 19, 9)]
