@@ -369,10 +369,14 @@ def face_features(ctx, mouth_open, rng):
     ink.ellipse(ctx, -1.6, 11.2, 1.1, 0.6, 40)
     ink.ellipse(ctx, 2.0, 11.2, 1.1, 0.6, 30)
     if mouth_open:
-        ink.blob(ctx, [(-6, 17.6), (0, 15.8), (6, 17.6), (4.5, 22.6), (0, 24), (-4.5, 22.6)], 10)
-        ink.blob(ctx, [(-3.2, 21.6), (0, 20.4), (3.2, 21.6), (0, 23.2)], 80)
-        ink.stroke(ctx, [(-6.8, 17.8), (-3, 15.8), (3, 15.8), (6.8, 17.8)], 0.8, 30, lift=(0.2, 0.2))
-        ink.stroke(ctx, [(-4.2, 24.6), (0, 25.6), (4.2, 24.6)], 0.6, 120, 0.9, lift=(0.3, 0.3))
+        # a shriek: the mouth torn wide and square, the upper teeth a pale
+        # sliver under the lip, the corners dragged down
+        ink.blob(ctx, [(-6.4, 17.8), (0, 15.8), (6.4, 17.8), (5.4, 22.8), (0, 24.4), (-5.4, 22.8)], 10)
+        ink.blob(ctx, [(-4.4, 17.6), (0, 16.6), (4.6, 17.6), (4.2, 18.8), (0, 18.2), (-4.0, 18.8)], 206)
+        ink.blob(ctx, [(-3.2, 22), (0, 20.8), (3.2, 22), (0, 23.6)], 80)
+        ink.stroke(ctx, [(-7.2, 18.6), (-3, 15.6), (3, 15.6), (7.4, 18.6)], 1.3, 20, lift=(0.3, 0.3), rng=rng)
+        ink.stroke(ctx, [(-6.4, 19.6), (-5.6, 22.6)], 0.7, 40, lift=(0.2, 0.4))
+        ink.stroke(ctx, [(-4.4, 25.0), (0, 26.0), (4.4, 25.0)], 0.8, 100, 0.9, lift=(0.3, 0.3))
     else:
         # one brush stroke, pressed in the middle and turned down at the corners
         ink.stroke(ctx, [(-7, 19.4), (-3.5, 17.9), (0.5, 17.6), (4, 18.0), (7.4, 19.6)], 1.3, 12,
