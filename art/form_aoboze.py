@@ -424,8 +424,8 @@ def face(k, rng):
 
 HAT_H = 0.30          # height of the cone over its brim radius: a wide, shallow hat
 HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
-STRAW = (214, 150)   # lit and shaded sedge, each a flat wash
-UNDER = 66           # the brim's underside: dark, yet holding on black
+STRAW = (188, 160, 132)   # matte sedge: lit, half-lit and shaded, each a flat wash
+UNDER = 70           # the brim's underside: dark, yet holding on black
 N_FACETS = 144
 
 
@@ -452,25 +452,33 @@ def cord_low(brim, drop):
 
 
 def thickness(roll):
-    """How far the brim's dark underside shows below its rim."""
-    return np.array([0.0, 0.075 + 0.08 * abs(roll)])
+    """How far the thin brim's edge shows below its rim."""
+    return np.array([0.0, 0.04 + 0.05 * abs(roll)])
 
 
-def hat_cord(ctx, pitch, roll, drop):
-    """The chin cord, tied inside the brim and hanging in a loop under it."""
+def hat_cord(ctx, pitch, roll, drop, rng):
+    """The chin cord, a soft string tied inside the brim: each half falls
+    steeply from its knot and rounds into the low point, so the level hat's
+    cord hangs in a U and a tilted one in a loose curve."""
     _, brim, _ = hat_view(pitch, roll)
     side = np.array([math.cos(roll), math.sin(roll)])
-    ends = [cord_low(brim, 0.02) + side * s * 0.34 for s in (-1, 1)]
     low = cord_low(brim, drop)
-    cord = [ends[0], (ends[0] + low) / 2 - side * 0.07, low + side * 0.02, (ends[1] + low) / 2 + side * 0.05,
-            ends[1]]
-    ink.stroke(ctx, cord, 0.06, 18, lift=(0.02, 0.02), swell=0.15, rng=np.random.default_rng(3))
-    ink.stroke(ctx, cord, 0.022, 176, 0.95, lift=(0.1, 0.2))
+    halves = []
+    for s in (-1, 1):
+        end = cord_low(brim, 0.03) + side * s * rng.uniform(0.3, 0.34)
+        d = low - end
+        # across slowly at first, down quickly: the string hangs from its knot
+        ts = np.linspace(0, 1, 9)
+        halves.append([end + np.array([d[0] * t ** 1.7, d[1] * (1 - (1 - t) ** 1.8)])
+                       + side * rng.uniform(-0.006, 0.006) for t in ts])
+    cord = halves[0] + halves[1][::-1][1:]
+    ink.stroke(ctx, cord, 0.032, 50, lift=(0.04, 0.04), swell=0.2, rng=rng)
+    ink.stroke(ctx, cord, 0.016, 180, 0.95, lift=(0.1, 0.1), swell=0.2, rng=rng)
 
 
 def hat_body(ctx, pitch, roll):
-    """The brim's underside as one dark shape, and the cone in two flat
-    washes by the light."""
+    """The brim's thin edge and underside as one dark shape, and the cone in
+    three flat washes by the light."""
     apex, brim, nrm = hat_view(pitch, roll)
     a2 = apex[:2]
     ink.poly(ctx, brim[:, :2] + thickness(roll), UNDER)
@@ -479,8 +487,9 @@ def hat_body(ctx, pitch, roll):
         if nrm[i, 2] <= 0:
             continue
         j = (i + 1) % len(brim)
-        tone = STRAW[0] if float(nrm[i] @ HAT_LIGHT) > 0.8 else STRAW[1]
-        ink.poly(ctx, [a2, brim[i, :2] * 1.0, brim[j, :2]], tone)
+        e = float(nrm[i] @ HAT_LIGHT)
+        tone = STRAW[0] if e > 0.82 else STRAW[1] if e > 0.6 else STRAW[2]
+        ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
         ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.006, tone, lift=(0.01, 0.01), smooth=False)
 
 
@@ -489,84 +498,78 @@ def on_cone(apex, p, r):
     return apex + (p - apex) * r
 
 
+def front_rim(front, n):
+    """Indices of the brim points facing us, in one run from end to end."""
+    idx = np.nonzero(front)[0]
+    runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
+    return np.concatenate(sorted(runs, key=lambda r: -r[0])) if len(runs) > 1 else idx
+
+
 def hat_weave(ctx, pitch, roll, rng):
-    """Sedge laid by hand: strips from the crown down to the rim, never two
-    alike, three rings of binding round the cone, the rolled rim, the knob."""
+    """Sedge laid by hand: straight ribs from the crown to the rim, never
+    evenly spaced nor alike, the strips between them plaited across in fine
+    short strokes, a thin ragged rim and a small flat cap at the crown."""
     apex, brim, nrm = hat_view(pitch, roll, 720)
     a2 = apex[:2]
     b2 = brim[:, :2]
-    front = nrm[:, 2] > 0.02
-    lit = nrm @ HAT_LIGHT
     n = len(brim)
-    k = 0.0
-    while k < n:
-        i = int(k) % n
-        k += rng.uniform(5.0, 16.0)
-        if not front[i]:
-            continue
-        r0, r1 = rng.uniform(0.12, 0.5), rng.uniform(0.8, 1.0)
-        dark = lit[i] < 0.8
-        tone = rng.uniform(20, 60) if dark else rng.uniform(70, 140)
-        wd = rng.uniform(0.008, 0.028)
-        p0, p1 = on_cone(a2, b2[i], r0)[:2], on_cone(a2, b2[i], r1)[:2]
-        bend = (p1 - p0)[::-1] * np.array([1, -1]) * rng.uniform(-0.03, 0.03)
-        ink.stroke(ctx, [p0, (p0 + p1) / 2 + bend, p1], wd, tone, rng.uniform(0.6, 0.95),
-                   lift=(rng.uniform(0.1, 0.4), rng.uniform(0.05, 0.3)), rng=rng)
-        if not dark and rng.uniform() < 0.4:   # a glint along a lit strip
-            q = b2[(i + 2) % n]
-            p0, p1 = on_cone(a2, q, r0 + 0.2)[:2], on_cone(a2, q, r1 - 0.1)[:2]
-            ink.stroke(ctx, [p0, p1], wd * 0.8, 236, 0.7, lift=(0.3, 0.3))
-    # the weave across the strips: short dabs round the cone, each its own
-    # length, weight and ink
-    fr = np.nonzero(front)[0]
-    for _ in range(110):
-        j0 = int(fr[int(rng.uniform(0, len(fr)))]) if len(fr) else 0
-        ln = int(rng.uniform(10, 34))
-        seg = [j % n for j in range(j0, j0 + ln, 3) if front[j % n]]
-        if len(seg) < 3:
-            continue
-        r = rng.uniform(0.2, 0.96)
-        dark = lit[seg[0]] < 0.8
-        pts = [on_cone(a2, b2[j], r + rng.uniform(-0.004, 0.004))[:2] for j in seg]
-        ink.stroke(ctx, pts, rng.uniform(0.01, 0.02), rng.uniform(40, 90) if dark else rng.uniform(80, 150),
-                   0.85, lift=(rng.uniform(0.1, 0.4), rng.uniform(0.1, 0.4)), rng=rng)
-    # binding rings, broken where the brush skipped
-    for r, wd, tone in ((0.2, 0.022, 24), (0.46, 0.016, 56), (0.78, 0.014, 72)):
-        idx = np.nonzero(front)[0]
-        idx = idx[np.argsort((idx - idx[0] + n // 2) % n)] if len(idx) else idx
-        runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
-        for run in runs:
-            s = 0
-            while s < len(run) - 8:
-                ln = int(rng.uniform(120, 400))
-                seg = run[s:s + ln:6]
-                if len(seg) > 2:
-                    pts = [on_cone(a2, b2[j], r + rng.uniform(-0.006, 0.006))[:2] for j in seg]
-                    ink.stroke(ctx, pts, wd * rng.uniform(0.7, 1.3), tone, 0.9, lift=(0.15, 0.15),
-                               smooth=False)
-                s += ln + int(rng.uniform(4, 14))
-    # the rim: a pale rolled edge right over the underside's one dark shape;
-    # and the cone's two sides drawn down from the crown
-    idx = np.nonzero(front)[0]
-    runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
-    order = np.concatenate(sorted(runs, key=lambda r: -r[0])) if len(runs) > 1 else idx
-    rim = [b2[j] for j in order[::6]]
-    if len(rim) > 2:
-        ink.stroke(ctx, [p + thickness(roll) * 0.05 for p in rim], 0.036, 206, lift=(0.1, 0.1), swell=0.3,
+    front = nrm[:, 2] > 0.0
+    lit = nrm @ HAT_LIGHT
+    order = front_rim(front, n)
+    # the ribs: where each falls round the cone
+    ribs, k = [], float(rng.uniform(0, 8))
+    while k < len(order):
+        ribs.append(int(order[int(k)]))
+        k += rng.uniform(13.0, 24.0)
+    ribs.append(int(order[-1]))
+
+    def shade_of(i):   # the wash under brim point i
+        return 0 if lit[i] > 0.82 else 1 if lit[i] > 0.6 else 2
+    for i in ribs[:-1]:
+        r0, r1 = rng.uniform(0.03, 0.14), rng.uniform(0.95, 1.0)
+        sh = shade_of(i)
+        tone = (rng.uniform(80, 120), rng.uniform(56, 92), rng.uniform(34, 64))[sh]
+        ink.stroke(ctx, [on_cone(a2, b2[i], r0), on_cone(a2, b2[i], r1)], rng.uniform(0.012, 0.026), tone,
+                   rng.uniform(0.75, 0.95), lift=(rng.uniform(0.3, 0.6), rng.uniform(0.03, 0.15)), swell=0.3,
                    rng=rng, smooth=False)
-        for end, wd in ((rim[0], 0.026), (rim[-1], 0.016)):
-            ink.stroke(ctx, [a2, end], wd, 24, lift=(0.2, 0.1), rng=rng)
-    # the knob at the crown, where the strips are bound
-    up = np.array([math.sin(roll), -math.cos(roll)])
-    ink.ellipse(ctx, *(a2 - up * 0.005), 0.065, 0.035, 30, angle=roll)
-    ink.ellipse(ctx, *(a2 + up * 0.03), 0.045, 0.04, 190, angle=roll)
-    ink.ellipse(ctx, *(a2 + up * 0.03), 0.045, 0.04, 24, angle=roll, stroke=0.014)
-    ink.ellipse(ctx, *(a2 + up * 0.04 - np.array([0.012, 0.0])), 0.016, 0.013, 240, angle=roll)
+    # the plait between each pair of ribs: short strokes across the strip,
+    # rows staggered from one strip to the next, a little darker than the wash
+    for s, (i, j) in enumerate(zip(ribs[:-1], ribs[1:])):
+        sh = shade_of((i + j) // 2 % n)
+        base = STRAW[sh] - rng.uniform(38, 54)
+        r = rng.uniform(0.22, 0.3) + (0.03 if s % 2 else 0.0)
+        while r < 0.96:
+            if rng.uniform() < 0.85:
+                f0, f1 = rng.uniform(0.0, 0.2), rng.uniform(0.8, 1.0)
+                idx = np.linspace(i + (j - i) * f0, i + (j - i) * f1, 4).astype(int) % n
+                pts = [on_cone(a2, b2[q], r + rng.uniform(-0.004, 0.004)) for q in idx]
+                ink.stroke(ctx, pts, rng.uniform(0.007, 0.013), base + rng.uniform(-10, 10), 0.8,
+                           lift=(0.25, 0.25), swell=0.2, rng=rng)
+            r += rng.uniform(0.055, 0.085)
+    # the rim: a thin dark edge over the underside, sedge ends sticking out of
+    # it here and there
+    rim = [b2[j] for j in order[::4]]
+    if len(rim) > 2:
+        ink.stroke(ctx, rim, 0.014, 78, 0.9, lift=(0.05, 0.05), swell=0.4, rng=rng, smooth=False)
+    ctr = b2.mean(axis=0)
+    k = float(rng.uniform(0, 10))
+    while k < len(order):
+        q = b2[order[int(k)]]
+        out = (q - ctr) / max(np.hypot(*(q - ctr)), 1e-9)
+        # cut ends catch the moon on the lit side, and stay straw-dark away from it
+        pale = lit[order[int(k)]] > 0.82
+        ln = rng.uniform(0.015, 0.045)
+        tone = rng.uniform(225, 255) if pale else rng.uniform(100, 160)
+        ink.stroke(ctx, [q - out * (0.03 if pale else 0.01), q + out * ln], rng.uniform(0.014, 0.024), tone, 0.95, lift=(0.1, 0.5), rng=rng, smooth=False)
+        k += rng.uniform(8.0, 30.0)
+    # the small flat cap at the crown, where the ribs are bound
+    across = np.array([math.cos(roll), math.sin(roll)]) * 0.04
+    ink.stroke(ctx, [a2 - across, a2 + across], 0.026, 60, lift=(0.2, 0.2), swell=0.2, rng=rng, smooth=False)
 
 
 # pitch (how far we see onto its top), roll (radians, negative: right side up),
 # how far the cord hangs, for the level, tilted and tipped hat
-HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (0.12, -0.2, 0.36), 4: (0.14, -0.42, 0.36)}
+HAT_POSES = {2: (0.10, 0.0, 0.36), 0: (0.12, -0.2, 0.36), 4: (0.14, -0.42, 0.36)}
 
 
 def hat(k):
@@ -590,11 +593,19 @@ def hat(k):
         ctx.scale(sc, sc)
     rng = np.random.default_rng(31 + k)
     sheet = Sheet(w, h, place=place)
-    sheet.paint(lambda c: hat_cord(c, pitch, roll, drop))
-    sheet.paint(lambda c: hat_body(c, pitch, roll))
+
+    def cord(c):
+        hat_cord(c, pitch, roll, drop, np.random.default_rng(41 + k))
+
+    def body(c):
+        hat_body(c, pitch, roll)
+    sheet.paint(cord)
+    sheet.paint(body)
     sheet.soften(0.9)
     sheet.paint(lambda c: hat_weave(c, pitch, roll, rng))
-    return sheet.reduce()
+    # the cord is a line of its own: no outline pressed round it below the brim
+    bare = ink.reduce(sheet.coverage(cord) * (1 - sheet.coverage(body)))
+    return sheet.reduce() + (bare,)
 
 
 # ---------------------------------------------------------------- background
@@ -816,8 +827,8 @@ def build():
         g, a = face(k, np.random.default_rng(12 + k))
         art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k, tones=None), "cov": a}
     for k in (0, 2, 4):
-        g, a = hat(k)
-        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k, tones=None), "cov": a}
+        g, a, cord = hat(k)
+        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k, tones=None, bare=cord), "cov": a}
     art["aoboze.back"] = {"values": background(np.random.default_rng(17))}
     art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=np.random.default_rng(18))}
     return art
