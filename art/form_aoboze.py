@@ -177,23 +177,29 @@ def right_arm(ctx, rng):
     ink.stroke(ctx, [(130, 80), (124, 96), (104, 100), (90, 97)], 2.6, 6, lift=(0.1, 0.3), rng=rng)
     ink.stroke(ctx, [(121, 63), (110, 78), (95, 86)], 1.4, 118, 0.9, lift=(0.2, 0.3), rng=rng)
     ink.blob(ctx, [(89, 97), (93, 88), (99, 93), (95, 100)], 12)   # the sleeve's mouth
-    # the hand up in prayer, its little finger's edge towards us: fingers
-    # together rising to the tips, the thumb folded against the side
-    hand = [(87.4, 95), (87.0, 85), (87.2, 77), (88.0, 73), (89.6, 71), (91.6, 70.8), (93.2, 72.2),
-            (94.4, 75), (95.2, 80), (95.8, 86), (96.6, 95)]
-    ink.blob(ctx, hand, 206)
-    ink.blob(ctx, [(92.0, 73), (93.4, 74.5), (94.6, 80), (95.6, 86), (96.6, 95), (93.2, 95), (92.6, 84)],
-             162, 0.9)
-    ink.stroke(ctx, hand[:7], 1.1, 30, lift=(0.3, 0.3), rng=rng)            # the edge towards us, the tips
-    ink.stroke(ctx, hand[6:], 1.6, 18, lift=(0.1, 0.3), rng=rng)            # the far edge, in shadow
-    ink.stroke(ctx, [(91.6, 72.4), (91.2, 76), (91.8, 83)], 0.5, 90, 0.9, lift=(0.3, 0.5))   # the fingers
-    for y0, ln in ((78.5, 2.6), (84.6, 2.2)):                                 # their joints
-        ink.stroke(ctx, [(87.4, y0), (87.4 + ln, y0 + 0.8 + rng.uniform(-0.3, 0.3))], 0.6, 70, 0.9,
-                   lift=(0.2, 0.5))
-    thumb = [(95.2, 92), (95.8, 87), (97.6, 83.6), (99.6, 82.4), (100.8, 83.8), (99.8, 87.4), (98.2, 91),
-             (97, 94)]
-    ink.blob(ctx, thumb, 188)
-    ink.stroke(ctx, thumb[2:], 1.1, 22, lift=(0.2, 0.3), rng=rng)
+    # the hand held upright in prayer, its back half towards us: the fingers
+    # as one flat shape rising to their tips, a brushed line where each meets
+    # the next, the thumb standing apart from them
+    hand = [(87.0, 95), (86.4, 86), (86.3, 77), (86.5, 72.4), (87.4, 70.8), (88.5, 71.0), (88.9, 68.4),
+            (89.9, 67.0), (90.9, 67.6), (91.4, 66.0), (92.5, 65.4), (93.4, 66.6), (94.0, 67.8), (94.8, 69.4),
+            (95.0, 74), (95.4, 81), (96.4, 88), (97.0, 95)]
+    ink.blob(ctx, hand, 204)
+    ink.blob(ctx, [(92.6, 68.4), (94.2, 70), (95.0, 74), (95.4, 81), (96.4, 88), (97.0, 95), (93.6, 95),
+                   (93.2, 84), (92.8, 74)], 164, 0.9)                          # the far side, turned from the moon
+    ink.stroke(ctx, hand[:12], 0.9, 34, lift=(0.3, 0.3), rng=rng)           # the near edge and the tips
+    ink.stroke(ctx, hand[11:], 1.5, 18, lift=(0.1, 0.3), rng=rng)           # the far edge, in shadow
+    for x0, y0, y1 in ((88.6, 71.2, 78.5 + rng.uniform(-1, 1)), (91.0, 67.8, 80 + rng.uniform(-1, 1)),
+                       (93.6, 67.4, 77 + rng.uniform(-1, 1))):               # between the fingers
+        ink.stroke(ctx, [(x0, y0), (x0 + 0.1, (y0 + y1) / 2), (x0 + 0.3, y1)], rng.uniform(0.6, 0.8), 48, 0.95,
+                   lift=(0.1, 0.6), rng=rng)
+    ink.stroke(ctx, [(86.8, 82.5), (89.5, 81.6 + rng.uniform(-0.3, 0.3)), (92.5, 82.2)], 0.5, 96, 0.8,
+               lift=(0.3, 0.6))                                              # the knuckles
+    thumb = [(95.6, 93), (96.6, 88.6), (98.4, 85.0), (100.4, 83.4), (102.0, 83.8), (101.8, 85.6), (100.0, 88.6),
+             (98.8, 92.4), (97.6, 95)]
+    ink.blob(ctx, thumb, 186)
+    ink.stroke(ctx, thumb[1:5], 0.8, 40, lift=(0.2, 0.3), rng=rng)
+    ink.stroke(ctx, thumb[4:], 1.2, 20, lift=(0.2, 0.3), rng=rng)
+    ink.stroke(ctx, [(95.8, 91.5), (96.4, 88.2), (97.4, 86.2)], 0.7, 26, 0.9, lift=(0.3, 0.3))   # the cleft
     for k in range(19):
         a = math.pi * (k / 18)
         x, y = 88 + 10.5 * math.cos(a), 95 + 24 * math.sin(a) ** 1.1
