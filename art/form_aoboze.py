@@ -83,13 +83,28 @@ def draw_shadow(ctx):
 
 
 def robe_base(ctx):
-    """The robe's ink mass and the sandalled feet under its hem."""
-    for x in (66, 96):
-        ink.blob(ctx, [(x - 10, 167), (x - 8, 162), (x + 8, 162), (x + 10, 167), (x, 168.6)], 120)
-        ink.blob(ctx, [(x - 5.5, 164.5), (x - 4.5, 159), (x + 4.5, 159), (x + 5.5, 164.5)], 214)
-        ink.stroke(ctx, [(x - 9.5, 167.2), (x, 168.6), (x + 9.5, 167.2)], 1.3, 16)
-        ink.stroke(ctx, [(x - 1, 162.5), (x, 165.5)], 0.7, 40, lift=(0.2, 0.2))   # the thong
+    """The robe's ink mass."""
     ink.blob(ctx, ROBE, 34)
+
+
+def feet(ctx, rng):
+    """The toes of both feet peeping from under the hem, turned a little out,
+    on straw sandals, a dark thong between the great toe and the rest."""
+    for x, turn in ((67, -1), (95, 1)):
+        x += rng.uniform(-0.5, 0.5)
+        sole = [(x - 7.5, 167.6), (x - 6.5, 165.2), (x + 6.5, 165.2), (x + 7.5, 167.6), (x + 1, 169.6),
+                (x - 1, 169.6)]
+        ink.blob(ctx, sole, 150)
+        ink.stroke(ctx, [(x - 7.2, 168), (x, 169.7), (x + 7.2, 168)], 1.1, 22, lift=(0.2, 0.2), rng=rng)
+        toes = [(x - 5.0, 164.0), (x + 5.0, 164.0), (x + 5.4 + turn, 166.0), (x + 4 + turn, 167.6),
+                (x - 4 + turn, 167.6), (x - 5.4 + turn, 166.0)]
+        ink.blob(ctx, toes, 200)
+        ink.stroke(ctx, toes[2:] + [toes[0]], 0.8, 40, 0.9, lift=(0.3, 0.3), rng=rng)
+        g = x - 2.0 * turn   # where the great toe parts from the rest, inward
+        ink.stroke(ctx, [(g, 163.8), (g + 0.4 * turn, 167.4)], 0.8, 30, lift=(0.1, 0.3), rng=rng)   # the thong
+        for k in (1, 2):   # the small toes, a touch of ink apiece
+            t = g + turn * (k * 2.2 + rng.uniform(-0.3, 0.3))
+            ink.stroke(ctx, [(t, 165.8), (t + 0.3 * turn, 167.3)], 0.5, 96, 0.8, lift=(0.3, 0.3))
 
 
 def robe_folds(ctx, rng):
@@ -270,6 +285,7 @@ def body(rng):
             s.paint(lambda c: ink.blob(c, ARM, 44))
             s.soften(0.8)   # the washes meet with soft edges; the lines go on after
             s.paint(lambda c: robe_folds(c, body_rng))
+            s.paint(lambda c: feet(c, body_rng))
             s.paint(lambda c: kesa(c, body_rng))
             s.paint(lambda c: right_arm(c, body_rng))
             s.paint(lambda c: shakujo(c, body_rng))
