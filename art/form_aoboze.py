@@ -520,7 +520,7 @@ def on_cone(apex, p, r):
     return apex + (p - apex) * r
 
 
-def front_rim(front, n):
+def front_rim(front):
     """Indices of the brim points facing us, in one run from end to end."""
     idx = np.nonzero(front)[0]
     runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
@@ -537,7 +537,7 @@ def hat_weave(ctx, pitch, roll, rng):
     n = len(brim)
     front = nrm[:, 2] > 0.0
     lit = nrm @ HAT_LIGHT
-    order = front_rim(front, n)
+    order = front_rim(front)
     # the ribs: where each falls round the cone
     ribs, k = [], float(rng.uniform(0, 8))
     while k < len(order):
