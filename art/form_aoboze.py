@@ -7,208 +7,454 @@ import numpy as np
 import ink
 from catalogue import BY_NAME
 
+# ---------------------------------------------------------------- painting in layers
+
+class Sheet:
+    """A figure painted ss times larger in passes: cairo layers laid over one
+    another, and soft washes that darken (or light) what is already there, their
+    edges fading out over a few pixels, kept inside the paint below them."""
+
+    def __init__(self, w, h, ss=ink.SS, place=None):
+        self.w, self.h, self.ss, self.place = w, h, ss, place
+        self.g = np.zeros((h * ss, w * ss))
+        self.a = np.zeros((h * ss, w * ss))
+
+    def _layer(self, draw):
+        surf, ctx = ink.layer(self.w * self.ss, self.h * self.ss)
+        ctx.scale(self.ss, self.ss)
+        if self.place:
+            self.place(ctx)
+        draw(ctx)
+        return ink.read(surf)
+
+    def coverage(self, draw):
+        return self._layer(draw)[1]
+
+    def wash_cov(self, cov, tone, strength=1.0, soft=1.2):
+        cov = np.clip(ink.blur(cov, soft * self.ss), 0, 1) * strength * (self.a > 0.5)
+        self.g = self.g * (1 - cov) + tone * cov
+
+    def paint(self, draw):
+        lg, la = self._layer(draw)
+        a = self.a * (1 - la) + la
+        with np.errstate(divide="ignore", invalid="ignore"):
+            self.g = np.where(a > 0, (self.g * self.a * (1 - la) + lg * la) / np.maximum(a, 1e-9), 0.0)
+        self.a = a
+
+    def wash(self, shapes, tone, strength=1.0, soft=1.2):
+        """shapes: closed point lists, filled and blurred by soft pixels."""
+        def draw(ctx):
+            for pts in shapes:
+                ink.blob(ctx, pts, 0)
+        self.wash_cov(self._layer(draw)[1], tone, strength, soft)
+
+    def soften(self, soft):
+        """Blur the tones already laid (not the coverage): flat washes get soft edges."""
+        ga = ink.blur(self.g * self.a, soft * self.ss)
+        aa = ink.blur(self.a, soft * self.ss)
+        with np.errstate(divide="ignore", invalid="ignore"):
+            self.g = np.where(aa > 1e-6, ga / np.maximum(aa, 1e-9), self.g)
+
+    def reduce(self):
+        return ink.reduce_layer(self.g, self.a, self.ss)
+
+
 # ---------------------------------------------------------------- body
 
-# The robe: sloping shoulders, two great sleeves widening as they hang to the
-# knees, where their rounded ends stand free of the skirt falling to the feet.  The face sits on the collar at (80, 26).
-ROBE = [(62, 26), (80, 23), (98, 26), (113, 31), (126, 40), (134, 52), (139, 70), (143, 100),
-        (144, 114), (139, 124), (128, 128), (117, 126), (117, 142), (123, 161), (100, 164), (80, 165),
-        (58, 164), (31, 161), (37, 142), (37, 126), (24, 128), (11, 124), (4, 114), (6, 100), (10, 70),
-        (18, 52), (27, 40), (45, 31)]
+# The robe, round the body and both sleeves: sloping shoulders, the left arm
+# hanging to the fist on the staff with its great sleeve falling below it, the
+# right forearm raised across the chest with its sleeve hanging to the hip,
+# the skirt falling straight to a flared hem over the feet.  The face sits on
+# the collar at (80, 26).
+ROBE = [(66, 25), (80, 23.5), (95, 25), (105, 28), (115, 32.5), (124, 38), (130.5, 45.5), (133.5, 58),
+        (134.5, 76), (135.5, 96), (136.5, 118), (135.5, 134), (130, 140.5), (120, 140), (114, 132),
+        (110.5, 112), (111, 126), (116, 146), (123, 160.5), (100, 164), (80, 165), (60, 164), (37, 160.5),
+        (44, 146), (49, 126), (49.5, 112), (46, 132), (40, 140), (28, 141), (17, 136), (12.5, 120),
+        (12.5, 98), (14, 78), (17, 60), (21, 47), (29, 39), (40, 33), (53, 28.2)]
 LIGHT = (-0.45, -0.89)   # the moon, upper left
-STAFF = [(19, 8), (17.5, 90), (16, 168)]
+STAFF = [(21.5, 14), (20, 90), (18.5, 167)]
 
 
 def draw_shadow(ctx):
     """His shadow on the path: grey washes, palest at the rim where they meet
     the ground's own grey, darkest right under his feet."""
-    for rx, ry, tone in ((72, 6.8, 184), (58, 5.2, 160), (42, 3.8, 128)):
-        ink.ellipse(ctx, 78, 165.5, rx, ry, tone)
+    for rx, ry, tone in ((70, 6.6, 184), (56, 5.0, 160), (40, 3.6, 128)):
+        ink.ellipse(ctx, 82, 165.5, rx, ry, tone)
 
 
-def draw_body(ctx, rng):
-    """The monk's robed body with his sleeves, hands, rosary and staff."""
-    ink.blob_clipped(ctx, ROBE, 52)
-    ctx.restore()
-    # sandals and feet below the hem
-    for x in (64, 94):
-        ink.blob(ctx, [(x - 10, 166), (x - 8, 161), (x + 8, 161), (x + 10, 166), (x, 168)], 150)
-        ink.blob(ctx, [(x - 5, 163), (x - 4, 158.5), (x + 4, 158.5), (x + 5, 163)], 215)
-        ink.stroke(ctx, [(x - 9, 166.5), (x, 168), (x + 9, 166.5)], 1.2, 20)
-    ctx.save()
-    ink.path(ctx, ink.spline(ROBE, closed=True))
-    ctx.close_path()
-    ctx.clip()
-    # the lit shoulder and sleeve: a paler wash, laid flat
-    ink.blob(ctx, [(18, 44), (40, 32), (64, 27), (70, 40), (46, 60), (26, 100), (12, 118), (8, 80)], 82, 0.9)
-    ink.blob(ctx, [(96, 28), (116, 34), (126, 44), (104, 44)], 78, 0.8)
-    # the skirt under the sleeves, a shade darker, and the sleeves' hanging edges
-    ink.blob(ctx, [(34, 128), (120, 128), (122, 164), (30, 164)], 34, 0.85)
-    for pts, wd, tone in (([(19, 50), (9, 88), (8, 118), (18, 126), (35, 125)], 2.6, 10),
-                          ([(133, 50), (141, 88), (142, 118), (132, 126), (119, 125)], 3.2, 5),
-                          ([(42, 46), (37, 92), (37, 124)], 2.4, 12),
-                          ([(106, 46), (113, 92), (116, 124)], 2.8, 8),
-                          ([(56, 134), (54, 162)], 1.8, 12), ([(80, 132), (80, 163)], 1.6, 15),
-                          ([(101, 134), (104, 162)], 1.8, 10)):
-        ink.stroke(ctx, pts, wd, tone, lift=(0.2, 0.35), rng=rng, dry=0.35)
-    # folds catching the moonlight
-    for pts in ([(24, 56), (18, 90), (20, 120)], [(120, 60), (126, 95), (127, 120)],
-                [(10, 116), (19, 122.5), (34, 121.5)], [(140, 116), (132, 122.5), (119, 121.5)],
-                [(66, 136), (64, 160)], [(92, 136), (94, 160)]):
-        ink.stroke(ctx, pts, 1.6, 118, 0.8, lift=(0.3, 0.4), rng=rng)
-    # the kesa: a patched stole from the left shoulder across the chest
-    kesa = [(52, 32), (70, 26), (124, 110), (116, 128), (104, 134)]
-    ink.poly(ctx, kesa, 112, 0.95)
-    for t in np.linspace(0.15, 0.9, 5):
-        ax, ay = 52 + (104 - 52) * t, 32 + (134 - 32) * t
-        bx, by = 70 + (124 - 70) * t, 26 + (110 - 26) * t
-        ink.stroke(ctx, [(ax, ay), (bx, by)], 1.2, 60, 0.95, lift=(0.1, 0.1))
-    ink.stroke(ctx, [(52, 32), (104, 134)], 1.8, 20, lift=(0.05, 0.1))
-    ink.stroke(ctx, [(70, 26), (124, 110)], 1.6, 25, lift=(0.05, 0.1))
-    ink.ellipse(ctx, 66, 38, 3.2, 3.2, 200)
-    ink.ellipse(ctx, 66, 38, 3.2, 3.2, 20, stroke=1.0)
-    # white under-collar crossing at the throat
-    ink.poly(ctx, [(66, 24), (80, 46), (94, 24), (88, 23), (80, 37), (72, 23)], 232)
-    ink.stroke(ctx, [(66, 24), (80, 46), (94, 24)], 1.0, 30, lift=(0.1, 0.1))
-    ctx.restore()
-    # the right forearm across the chest in its sleeve, the hand raised in
-    # prayer, the rosary hanging from it in a long loop of beads with a tassel
-    arm = [(124, 60), (132, 78), (120, 100), (96, 106), (84, 100), (92, 90), (110, 80)]
-    ink.blob(ctx, arm, 66)
-    ink.stroke(ctx, [(132, 78), (120, 100), (96, 106), (84, 100)], 2.4, 8, lift=(0.1, 0.3), rng=rng)
-    ink.stroke(ctx, [(124, 62), (110, 80), (92, 90)], 1.4, 130, 0.9, lift=(0.2, 0.3), rng=rng)
-    ink.blob(ctx, [(84, 100), (90, 92), (96, 98), (92, 104)], 20)   # the sleeve's mouth
-    # the hand raised in prayer, seen edge on: four fingertips stepped and
-    # parted at the top, the thumb standing off the palm's side
-    hand = [(77.6, 98), (77.0, 86), (77.4, 76.5), (78.6, 74.2), (79.9, 75.6), (80.2, 73.0), (81.4, 71.0),
-            (82.6, 72.6), (83.0, 72.0), (84.2, 71.8), (85.2, 73.8), (85.8, 75.0), (86.9, 75.6), (87.4, 78),
-            (87.6, 86), (87.4, 98)]
+def robe_base(ctx):
+    """The robe's ink mass."""
+    ink.blob(ctx, ROBE, 34)
+
+
+def feet(ctx, rng):
+    """The toes of both feet peeping from under the hem, turned a little out,
+    on straw sandals, a dark thong between the great toe and the rest."""
+    for x, turn in ((67, -1), (95, 1)):
+        x += rng.uniform(-0.5, 0.5)
+        sole = [(x - 7.5, 167.6), (x - 6.5, 165.2), (x + 6.5, 165.2), (x + 7.5, 167.6), (x + 1, 169.6),
+                (x - 1, 169.6)]
+        ink.blob(ctx, sole, 150)
+        ink.stroke(ctx, [(x - 7.2, 168), (x, 169.7), (x + 7.2, 168)], 1.1, 22, lift=(0.2, 0.2), rng=rng)
+        toes = [(x - 5.0, 164.0), (x + 5.0, 164.0), (x + 5.4 + turn, 166.0), (x + 4 + turn, 167.6),
+                (x - 4 + turn, 167.6), (x - 5.4 + turn, 166.0)]
+        ink.blob(ctx, toes, 200)
+        ink.stroke(ctx, toes[2:] + [toes[0]], 0.8, 40, 0.9, lift=(0.3, 0.3), rng=rng)
+        g = x - 2.0 * turn   # where the great toe parts from the rest, inward
+        ink.stroke(ctx, [(g, 163.8), (g + 0.4 * turn, 167.4)], 0.8, 30, lift=(0.1, 0.3), rng=rng)   # the thong
+        for k in (1, 2):   # the small toes, a touch of ink apiece
+            t = g + turn * (k * 2.2 + rng.uniform(-0.3, 0.3))
+            ink.stroke(ctx, [(t, 165.8), (t + 0.3 * turn, 167.3)], 0.5, 96, 0.8, lift=(0.3, 0.3))
+
+
+def robe_folds(ctx, rng):
+    """Folds laid with long strokes: the deep ones in ink, each with a pale
+    edge on the side the moon finds."""
+    folds = (
+        # the left sleeve falling from the forearm, and its inner edge
+        ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, 1),
+        ([(34, 62), (29, 96), (28, 136)], 2.0, 1),
+        ([(45, 80), (44, 108), (42, 136)], 2.4, 1),
+        ([(29, 44), (23, 58), (21, 76)], 1.4, 1),
+        ([(38, 106), (35, 120), (36, 134)], 1.2, 1),
+        # the right sleeve hanging from the raised forearm, sagging between
+        # the elbow and the wrist
+        ([(110, 100), (113, 118), (117, 137)], 2.4, -1),
+        ([(122, 98), (126, 118), (127, 139)], 2.0, -1),
+        ([(126, 52), (132, 78), (134, 104)], 1.8, -1),
+        ([(100, 103), (108, 110), (120, 111), (130, 104)], 1.3, -1),
+        ([(112, 48), (118, 60), (121, 72)], 1.2, -1),
+        # the body under the kesa, and the skirt to the hem
+        ([(55, 44), (52, 84), (51, 120)], 1.8, 1),
+        ([(58, 132), (55, 150), (51, 161)], 2.0, 1),
+        ([(74, 124), (73, 146), (72, 163)], 2.2, 1),
+        ([(64, 100), (62, 118), (65, 140), (63, 158)], 1.3, 1),
+        ([(90, 126), (91, 146), (92, 163)], 2.0, -1),
+        ([(104, 132), (107, 150), (110, 161)], 1.8, -1),
+    )
+    for pts, wd, side in folds:
+        wd *= rng.uniform(0.7, 1.3)
+        ln = rng.uniform(0.75, 1.0)
+        pts = [(x + rng.uniform(-0.6, 0.6), y) for x, y in pts]
+        cut = pts[:-1] + [(pts[-2][0] + (pts[-1][0] - pts[-2][0]) * ln, pts[-2][1] + (pts[-1][1] - pts[-2][1]) * ln)]
+        dx, dy = cut[-1][0] - cut[0][0], cut[-1][1] - cut[0][1]
+        nx, ny = -dy / math.hypot(dx, dy), dx / math.hypot(dx, dy)   # across the fold, to its left
+        ink.stroke(ctx, [(x + 0.78 * side * wd * nx, y + 0.78 * side * wd * ny) for x, y in cut],
+                   wd * rng.uniform(0.35, 0.6),
+                   rng.uniform(96, 136), 0.9,
+                   lift=(0.25, 0.45), rng=rng)
+        ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
+    # the moon caught on the left sleeve: a few broad strokes of a drier brush
+    for pts in ([(40, 36), (30, 52), (24, 76), (22, 100)], [(50, 34), (42, 56), (36, 84)],
+                [(30, 92), (27, 110), (29, 126)]):
+        ink.stroke(ctx, pts, rng.uniform(3.5, 5.5), rng.choice([72, 84, 96]), 0.6, lift=(0.2, 0.6), rng=rng,
+                   dry=0.55, bristles=7)
+    # where the robe's front panels overlap, from the collar down to the hem
+    ink.stroke(ctx, [(79.2, 44), (78.6, 90), (80.6, 130), (82.2, 163)], 1.0, 120, 0.85, lift=(0.2, 0.4), rng=rng)
+    ink.stroke(ctx, [(80.8, 44), (80.2, 90), (82.2, 130), (83.8, 163)], 1.8, 8, lift=(0.1, 0.4), rng=rng)
+    # the hem: one pressed stroke, turning up at the corners
+    ink.stroke(ctx, [(39, 158), (60, 161.5), (80, 162.5), (101, 161.5), (119, 158)], 1.6, 118, 0.9,
+               lift=(0.2, 0.2), rng=rng)
+    # the sleeves' lower edges, lit where they curl back
+    ink.stroke(ctx, [(13, 120), (19, 129), (30, 132), (40, 130)], 1.4, 110, 0.85, lift=(0.3, 0.4))
+    ink.stroke(ctx, [(116, 129), (126, 131), (135, 125)], 1.3, 100, 0.8, lift=(0.3, 0.4))
+
+
+def kesa_wash(ctx):
+    """The stole over the left shoulder, down across the chest under the right
+    arm, in a mid wash; the moon on its fold over the shoulder."""
+    ink.poly(ctx, [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)], 100, 0.95)
+    ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 128, 0.8)
+
+
+def kesa(ctx, rng):
+    """The stole's patches stitched with uneven lines, its edges in ink."""
+    for t in np.sort(rng.uniform(0.12, 0.92, 6)):
+        ax, ay = 52 + (108 - 52) * t, 32 + (104 - 32) * t
+        bx, by = 64 + (121 - 64) * t, 27 + (96 - 27) * t
+        ink.stroke(ctx, [(ax, ay), ((ax + bx) / 2 + rng.uniform(-1, 1), (ay + by) / 2), (bx, by)],
+                   rng.uniform(0.8, 1.4), 58, 0.9, lift=(0.2, 0.3))
+    ink.stroke(ctx, [(52, 32), (80, 72), (108, 104)], 1.9, 14, lift=(0.05, 0.2), rng=rng)
+    ink.stroke(ctx, [(64, 27), (94, 64), (121, 96)], 1.3, 40, lift=(0.05, 0.3), rng=rng)
+    ink.ellipse(ctx, 61, 36, 3.0, 3.0, 206)   # the ring that fastens it
+    ink.ellipse(ctx, 61, 36, 3.0, 3.0, 22, stroke=1.0)
+    # the white under-collar crossing at the throat
+    ink.poly(ctx, [(68, 24.5), (80, 44), (93, 24.5), (87, 23.5), (80, 35), (74, 23.5)], 226)
+    ink.stroke(ctx, [(68, 24.5), (80, 44), (93, 24.5)], 1.1, 20, lift=(0.1, 0.1))
+
+
+ARM = [(121, 62), (130, 80), (124, 96), (104, 100), (90, 96), (94, 86), (110, 78)]
+
+
+def right_arm(ctx, rng):
+    """The right forearm raised across the chest in its sleeve, the hand up in
+    prayer, seen edge on, the rosary hanging from it."""
+    ink.stroke(ctx, [(130, 80), (124, 96), (104, 100), (90, 97)], 2.6, 6, lift=(0.1, 0.3), rng=rng)
+    ink.stroke(ctx, [(121, 63), (110, 78), (95, 86)], 1.4, 118, 0.9, lift=(0.2, 0.3), rng=rng)
+    ink.blob(ctx, [(89, 97), (93, 88), (99, 93), (95, 100)], 12)   # the sleeve's mouth
+    # the hand held upright in prayer, its back half towards us: the fingers
+    # as one flat shape rising to their tips, a brushed line where each meets
+    # the next, the thumb standing apart from them
+    hand = [(87.0, 95), (86.4, 86), (86.3, 77), (86.5, 72.4), (87.4, 70.8), (88.5, 71.0), (88.9, 68.4),
+            (89.9, 67.0), (90.9, 67.6), (91.4, 66.0), (92.5, 65.4), (93.4, 66.6), (94.0, 67.8), (94.8, 69.4),
+            (95.0, 74), (95.4, 81), (96.4, 88), (97.0, 95)]
     ink.blob(ctx, hand, 204)
-    ink.blob(ctx, [(85.0, 76), (87.2, 77), (87.6, 86), (87.2, 97), (84.8, 96), (84.6, 86)], 160, 0.85)
-    for x0, y0 in ((79.9, 76.0), (82.6, 73.0), (85.2, 74.6)):
-        ink.stroke(ctx, [(x0, y0), (x0 + 0.1, y0 + 5), (x0 + 0.2, y0 + 9)], 0.6, 50, lift=(0.05, 0.5))
-    thumb = [(86.6, 96.0), (87.2, 90.0), (89.6, 86.0), (91.6, 84.6), (92.6, 86.0), (91.0, 90.5), (89.0, 97.0)]
-    ink.blob(ctx, thumb, 214)
-    ink.stroke(ctx, thumb, 0.8, 20, lift=(0.02, 0.02))
-    ink.stroke(ctx, hand + [hand[0]], 1.1, 20, lift=(0.02, 0.02))
-    beads = []
-    for k in range(17):
-        a = math.pi * (k / 16)
-        beads.append((82 + 10 * math.cos(a), 97 + 25 * math.sin(a)))
-    for x, y in beads:
-        ink.ellipse(ctx, x, y, 1.9, 1.9, 20)
-        ink.ellipse(ctx, x - 0.3, y - 0.3, 1.3, 1.3, 205)
-    ink.ellipse(ctx, 82, 123.5, 2.8, 2.8, 225)
-    ink.blob(ctx, [(80.5, 125.5), (83.5, 125.5), (85.5, 135), (78.5, 135)], 190)
-    ink.stroke(ctx, [(82, 127), (82, 135)], 0.6, 80)
-    # the staff, held out in front of the sleeve by the left fist
-    ink.stroke(ctx, STAFF, 5.0, 20, lift=(0.02, 0.02), swell=0.08, rng=rng)
-    ink.stroke(ctx, STAFF, 3.0, 120, lift=(0.02, 0.02))
-    ink.stroke(ctx, [(x - 0.8, y) for x, y in STAFF[:2]], 1.0, 175, 0.9, lift=(0.05, 0.3))
-    fist = [(12.5, 81), (17, 79.5), (22, 81), (22.5, 88), (17.5, 89.5), (12.5, 88)]
-    ink.blob(ctx, fist, 205)
-    for y in (83.2, 85.6):
-        ink.stroke(ctx, [(13.5, y), (21.5, y + 0.3)], 0.6, 80, lift=(0.2, 0.2))
-    ink.stroke(ctx, [(20, 80.5), (23.5, 84), (21.5, 87)], 1.0, 235, 0.9, lift=(0.3, 0.3))   # the thumb
-    ink.stroke(ctx, fist + [fist[0]], 0.9, 25, lift=(0.02, 0.02))
-    # the robe's outline: a hair towards the light, wet and pressed away from it
-    ink.contour(ctx, ROBE, 1.8, 8, LIGHT, dark_gain=1.1, rng=rng, gaps=4)
+    ink.blob(ctx, [(92.6, 68.4), (94.2, 70), (95.0, 74), (95.4, 81), (96.4, 88), (97.0, 95), (93.6, 95),
+                   (93.2, 84), (92.8, 74)], 164, 0.9)                          # the far side, turned from the moon
+    ink.stroke(ctx, hand[:12], 0.9, 34, lift=(0.3, 0.3), rng=rng)           # the near edge and the tips
+    ink.stroke(ctx, hand[11:], 1.5, 18, lift=(0.1, 0.3), rng=rng)           # the far edge, in shadow
+    for x0, y0, y1 in ((88.6, 71.2, 78.5 + rng.uniform(-1, 1)), (91.0, 67.8, 80 + rng.uniform(-1, 1)),
+                       (93.6, 67.4, 77 + rng.uniform(-1, 1))):               # between the fingers
+        ink.stroke(ctx, [(x0, y0), (x0 + 0.1, (y0 + y1) / 2), (x0 + 0.3, y1)], rng.uniform(0.6, 0.8), 48, 0.95,
+                   lift=(0.1, 0.6), rng=rng)
+    ink.stroke(ctx, [(86.8, 82.5), (89.5, 81.6 + rng.uniform(-0.3, 0.3)), (92.5, 82.2)], 0.5, 96, 0.8,
+               lift=(0.3, 0.6))                                              # the knuckles
+    thumb = [(95.6, 93), (96.6, 88.6), (98.4, 85.0), (100.4, 83.4), (102.0, 83.8), (101.8, 85.6), (100.0, 88.6),
+             (98.8, 92.4), (97.6, 95)]
+    ink.blob(ctx, thumb, 186)
+    ink.stroke(ctx, thumb[1:5], 0.8, 40, lift=(0.2, 0.3), rng=rng)
+    ink.stroke(ctx, thumb[4:], 1.2, 20, lift=(0.2, 0.3), rng=rng)
+    ink.stroke(ctx, [(95.8, 91.5), (96.4, 88.2), (97.4, 86.2)], 0.7, 26, 0.9, lift=(0.3, 0.3))   # the cleft
+    for k in range(19):
+        a = math.pi * (k / 18)
+        x, y = 88 + 10.5 * math.cos(a), 95 + 24 * math.sin(a) ** 1.1
+        r = 1.85 + 0.25 * rng.uniform(-1, 1)
+        ink.ellipse(ctx, x, y, r, r, 16)
+        ink.ellipse(ctx, x - 0.4, y - 0.4, r * 0.55, r * 0.55, 196)
+    ink.ellipse(ctx, 88, 121, 2.6, 2.6, 214)
+    ink.blob(ctx, [(86.5, 123), (89.5, 123), (91.5, 133), (84.5, 133)], 186)
+    ink.stroke(ctx, [(88, 124.5), (88.3, 133)], 0.6, 70)
+
+
+def shakujo(ctx, rng):
+    """The pilgrim's ringed staff: a dark pole, a loop of iron at its head with
+    rings hung on it, held by the left fist."""
+    ink.stroke(ctx, STAFF, 4.4, 16, lift=(0.02, 0.02), swell=0.1, rng=rng)
+    ink.stroke(ctx, [(x - 0.9, y) for x, y in STAFF], 1.3, 120, 0.9, lift=(0.1, 0.4), rng=rng)
+    top = STAFF[0]
+    # the loop: a pointed arch on the pole's head, a spike through its middle
+    lx, ly = top[0], top[1] + 1
+    loop = [(lx, ly - 12), (lx + 6.5, ly - 8), (lx + 8.6, ly - 1), (lx + 6.2, ly + 5), (lx, ly + 3.5),
+            (lx - 6.2, ly + 5), (lx - 8.6, ly - 1), (lx - 6.5, ly - 8)]
+    # iron, so a dark core with the moon along it: it reads on the paper and
+    # on the black of the window behind it alike
+    ink.stroke(ctx, loop + [loop[0]], 2.4, 18, lift=(0.02, 0.02), smooth=True)
+    ink.stroke(ctx, loop + [loop[0]], 0.8, 150, 0.9, lift=(0.02, 0.02), smooth=True)
+    ink.stroke(ctx, loop[6:] + loop[:2], 0.7, 215, 0.9, lift=(0.2, 0.2))
+    ink.stroke(ctx, [(lx, ly + 4), (lx, ly - 14)], 1.6, 16, lift=(0.05, 0.5))
+    ink.stroke(ctx, [(lx - 0.3, ly + 3), (lx - 0.3, ly - 12)], 0.5, 170, 0.9, lift=(0.1, 0.5))
+    ink.ellipse(ctx, lx, ly + 5.5, 2.3, 1.6, 26)
+    # rings threaded on the loop, two a side, hanging free of it
+    for side in (-1, 1):
+        for px, py in ((8.4, -4.0), (8.4, 3.4)):
+            r = 2.6 + 0.25 * rng.uniform(-1, 1)
+            cx, cy = lx + side * (px + 1.0), ly + py + 1.5
+            ink.ellipse(ctx, cx, cy, r, r * 1.1, 20, stroke=1.5)
+            ink.ellipse(ctx, cx, cy, r, r * 1.1, 175, 0.9, stroke=0.5)
+    # the left fist round the pole, under its sleeve: the fingers wrapped
+    # round it from the far side, the thumb over them
+    fist = [(16.5, 81.6), (20.5, 80.2), (25.6, 81.8), (26.4, 86), (25.4, 90.4), (20.5, 91), (16.4, 90.2),
+            (15.0, 88.6), (15.6, 87.0), (14.8, 85.4), (15.6, 84.0), (15.0, 82.6)]
+    ink.blob(ctx, fist, 196)
+    ink.blob(ctx, [(22, 85), (26.2, 84.4), (25.4, 90.4), (21, 90.8)], 156, 0.9)
+    for y in (83.2 + rng.uniform(-0.3, 0.3), 85.7 + rng.uniform(-0.3, 0.3), 88.2 + rng.uniform(-0.3, 0.3)):
+        ink.stroke(ctx, [(15.4, y - 0.6), (18.5, y + 0.6), (22.5, y + 0.4)],
+                   rng.uniform(0.6, 0.9), 34, 0.9, lift=(0.15, 0.5))
+    ink.stroke(ctx, [(17, 81.4), (20.5, 79.8), (24.5, 80.6), (26.6, 82.4)], 1.0, 40, lift=(0.2, 0.2))   # the thumb
+    ink.stroke(ctx, fist[2:7], 1.5, 18, lift=(0.2, 0.3), rng=rng)
+    ink.stroke(ctx, fist[6:] + fist[:2], 1.0, 30, lift=(0.3, 0.3), rng=rng)
 
 
 def body(rng):
     """The body standing on its shadow, and where the bare shadow lies."""
-    def paint(shadow, body_rng):
-        ss = ink.SS
-        surf, ctx = ink.layer(147 * ss, 172 * ss)
-        ctx.scale(ss, ss)
+    def paint(shadow, with_body, body_rng):
+        s = Sheet(147, 172)
         if shadow:
-            draw_shadow(ctx)
-        if body_rng is not None:
-            draw_body(ctx, body_rng)
-        return ink.reduce_layer(*ink.read(surf), ss)
-    _, robe = paint(False, copy.deepcopy(rng))
-    _, shade = paint(True, None)
-    g, a = paint(True, rng)
+            s.paint(draw_shadow)
+        if with_body:
+            s.paint(robe_base)
+            # the moon on the left shoulder and sleeve, the right sleeve and the
+            # skirt turned from it, the hollow under the raised arm in ink
+            s.wash([[(40, 33), (64, 28), (60, 46), (46, 70), (30, 104), (18, 118), (14, 96), (20, 60)]],
+                   92, 0.9, 1.0)
+            s.wash([[(46, 128), (110, 128), (118, 160), (40, 160)]], 26, 0.7, 2.0)
+            s.wash([[(100, 100), (132, 96), (136, 124), (114, 128)]], 18, 0.8, 1.8)
+            s.wash([[(42, 100), (50, 100), (50, 134), (42, 136)], [(108, 102), (114, 102), (118, 136), (110, 134)]],
+                   6, 0.9, 1.2)   # the hollows where the sleeves hang free
+            s.paint(kesa_wash)
+            s.paint(lambda c: ink.blob(c, ARM, 44))
+            s.soften(0.8)   # the washes meet with soft edges; the lines go on after
+            s.paint(lambda c: robe_folds(c, body_rng))
+            s.paint(lambda c: feet(c, body_rng))
+            s.paint(lambda c: kesa(c, body_rng))
+            s.paint(lambda c: right_arm(c, body_rng))
+            s.paint(lambda c: shakujo(c, body_rng))
+        return s.reduce()
+    _, robe = paint(False, True, copy.deepcopy(rng))
+    _, shade = paint(True, False, None)
+    g, a = paint(True, True, rng)
     return g, a, shade * (1 - robe)
 
 
 # ---------------------------------------------------------------- face
 
-def draw_head(ctx, mouth_open, rng):
-    """Shaven head with one great eye and a beard, centred at (0, 0), about 50 x 56."""
-    head = [(-20, -10), (-14, -24), (0, -28), (14, -24), (20, -10), (21, 6), (18, 16), (10, 26),
-            (0, 28), (-10, 26), (-18, 16), (-21, 6)]
-    ink.blob_clipped(ctx, head, 196)
-    # the side away from the moon in one flat wash
-    ink.blob(ctx, [(8, -27), (20, -14), (22, 6), (14, 24), (4, 30), (12, 12), (13, -8)], 140, 0.7)
-    # the stubble: a light wash round the jaw, a few short strokes in it, so
-    # the mouth still reads through it
-    ink.blob(ctx, [(-21, 4), (-12, 10), (0, 12), (12, 10), (21, 4), (18, 20), (8, 29), (0, 30),
-                   (-8, 29), (-18, 20)], 150, 0.6)
-    for k in range(8):
-        x = -15 + k * 4.2 + rng.uniform(-1, 1)
-        ink.stroke(ctx, [(x, 18 + abs(x) * 0.1), (x * 1.05, 23 + rng.uniform(-2, 3))], 0.9, 110, 0.7,
-                   lift=(0.3, 0.4))
-    # the single great eye in the middle of the face, deep set under a
-    # frowning brow, in the hand of the women's faces: a dark hollow round a
-    # long almond of white under a heavy lid, the glaring iris just under it;
-    # thin pressed brows and fine lines for the rest
-    ink.ellipse(ctx, 0, -2.5, 14.5, 10.5, 96, 0.85)
-    ink.blob(ctx, [(-12.5, -1.2), (-6, -7.6), (0.5, -8.6), (7, -7.2), (12.5, -1.8), (6, 2.8), (0, 3.6),
-                   (-6, 2.6)], 236)
-    ink.ellipse(ctx, 0.4, -2.4, 4.8, 4.8, 40)
-    ink.ellipse(ctx, 0.4, -2.4, 2.4, 2.4, 0)
-    ink.ellipse(ctx, -0.9, -3.6, 1.0, 1.0, 255)
-    ink.stroke(ctx, [(-13, -0.8), (-6, -8.8), (0.5, -9.8), (7, -8.4), (13, -1.6)], 2.4, 5, lift=(0.12, 0.35))
-    ink.stroke(ctx, [(-10.5, 2.0), (0, 4.2), (10.5, 1.6)], 0.6, 80, lift=(0.3, 0.3))
-    for side in (-1, 1):   # the brow knotted down towards the middle
-        ink.stroke(ctx, [(side * 17, -16.5), (side * 9, -15.8), (side * 2, -12.0)], 1.8, 25,
-                   lift=(0.15, 0.5), rng=rng)
-    ink.stroke(ctx, [(-2.5, -20), (-1, -15.5)], 0.6, 90, 0.8, lift=(0.3, 0.3))
-    ink.stroke(ctx, [(2.5, -20), (1, -15.5)], 0.6, 90, 0.8, lift=(0.3, 0.3))
-    # nose: one hooked line
-    ink.stroke(ctx, [(-0.6, 5.4), (1.2, 9.0), (-1.8, 10.2)], 0.8, 70, lift=(0.2, 0.3))
-    if mouth_open:
-        ink.ellipse(ctx, 0, 16, 6, 5.2, 10)
-        ink.ellipse(ctx, 0, 18.2, 3.4, 2.2, 100)
-        ink.stroke(ctx, [(-5.5, 12.8), (0, 12.2), (5.5, 12.8)], 0.8, 220, 0.9, lift=(0.3, 0.3))
-    else:
-        # a grim mouth turned down at the corners, its lower lip in light
-        ink.stroke(ctx, [(-6.5, 16), (-3, 14.6), (3, 14.6), (6.5, 16)], 1.3, 15, lift=(0.25, 0.25))
-        ink.stroke(ctx, [(-3.5, 17.2), (0, 17.8), (3.5, 17.2)], 0.9, 215, 0.9, lift=(0.3, 0.3))
-    ctx.restore()
-    # ears
-    for side in (-1, 1):
-        ink.ellipse(ctx, side * 21.5, 0, 3, 5.5, 180)
-        ink.ellipse(ctx, side * 21.5, 0, 3, 5.5, 40, stroke=0.7)
-    # the head's outline: a hair towards the moon, pressed on the far side
-    ink.contour(ctx, head, 1.1, 25, (-0.7, -0.7), dark_gain=1.0)
-    return head
-
-
+# The shaven head seen from the front, centred at (0, 0), about 42 x 57: a high
+# dome, the temples drawn in over a heavy brow, broad cheekbones, a strong jaw.
+SKULL = [(0, -28.5), (11, -26), (18, -19), (20.5, -9), (20, 0), (20.5, 6), (18.5, 15), (13.5, 23),
+         (6, 28), (0, 29), (-6, 28), (-13.5, 23), (-18.5, 15), (-20.5, 6), (-20, 0), (-20.5, -9),
+         (-18, -19), (-11, -26)]
+# what the fit keeps inside its box: the skull and both ears
 HEAD_OUTLINE = [(-24, -10), (-14, -24), (0, -28), (14, -24), (24, -10), (21, 6), (18, 16), (10, 30),
                 (0, 30), (-10, 30), (-18, 16), (-21, 6)]
+SKIN, STUBBLE, SHADE, DEEP = 228, 204, 152, 100   # skin, the shaven crown, the shadow wash, its accent
+
+
+def ears(ctx):
+    """Small ears close to the skull, each a little bump, so that its outline
+    stays round."""
+    for side in (-1, 1):
+        ear = [(side * 19.4, -5), (side * 21.6, -6), (side * 22.4, -1.5), (side * 21.8, 5), (side * 20.4, 9.5),
+               (side * 19, 9)]
+        ink.blob(ctx, ear, SKIN)
+
+
+def skull_base(ctx):
+    ears(ctx)
+    ink.blob(ctx, SKULL, SKIN)
+
+
+def scalp(ctx):
+    """The shaven crown: everything above a hairline that dips at the temples
+    and runs down behind the ears."""
+    ink.blob(ctx, [(0, -30), (14, -28), (22, -16), (22, -2), (19.5, -1), (16.5, -10), (10, -14.5),
+                   (0, -15.5), (-10, -14.5), (-16.5, -10), (-19.5, -1), (-22, -2), (-22, -16), (-14, -28)], 0)
+
+
+def beard(ctx):
+    """A shaven beard: the jaw and chin round the mouth, clear of the cheeks."""
+    ink.blob(ctx, [(-19, 10), (-13, 14), (-7, 14.5), (0, 13.5), (7, 14.5), (13, 14), (19, 10),
+                   (18, 17), (12, 25), (0, 30), (-12, 25), (-18, 17)], 0)
+
+
+def head_lines(ctx, rng):
+    """The head's own drawing inside its outline, so it shows on black too:
+    the ears as brushed Cs, the line of the jaw and cheek on the far side, the
+    temples, and the bone over the eye."""
+    for side in (-1, 1):
+        ink.stroke(ctx, [(side * 19.6, -4.2), (side * 21.4, -3), (side * 21.2, 3), (side * 19.4, 8)],
+                   1.2 + 0.4 * (side > 0), 24, lift=(0.15, 0.5), rng=rng)
+        ink.stroke(ctx, [(side * 19.8, -1), (side * 20.4, 2.5), (side * 19.6, 4.5)], 0.6, 80, 0.9,
+                   lift=(0.3, 0.4))
+    # the jaw from under the far ear to the chin, pressed as it turns
+    ink.stroke(ctx, [(18.6, 10.5), (16.4, 16.4), (12, 22.2), (6.4, 26.2), (1, 27.4)], 1.7, 22,
+               lift=(0.2, 0.6), rng=rng)
+    ink.stroke(ctx, [(-17.4, 13), (-13.4, 20.4), (-8, 25)], 0.6, 96, 0.9, lift=(0.4, 0.5))
+    # the cheekbones under the eye, and the temples drawn in over the brow
+    ink.stroke(ctx, [(11.6, 5.4), (15.2, 7.4), (17.2, 11)], 0.9, 60, lift=(0.3, 0.5), rng=rng)
+    ink.stroke(ctx, [(-11.4, 5.8), (-15, 7.6)], 0.5, 110, 0.9, lift=(0.4, 0.4))
+    ink.stroke(ctx, [(17.4, -20), (18.6, -13), (17, -9)], 0.8, 70, 0.9, lift=(0.3, 0.4), rng=rng)
+    ink.stroke(ctx, [(-15.8, -21), (-17.6, -14)], 0.5, 120, 0.85, lift=(0.4, 0.4))
+    # the ridge of bone over the socket, and the knot of the frown between the brows
+    ink.stroke(ctx, [(-16, -17.6), (-8, -19), (0, -18.4), (8, -19.2), (16.6, -17)], 0.7, 120, 0.85,
+               lift=(0.3, 0.3), rng=rng)
+    for x0, ln in ((-1.6, 3.8), (1.4, 4.4)):
+        ink.stroke(ctx, [(x0, -13), (x0 + 0.3 * rng.uniform(-1, 1), -13 - ln)], 0.6, 70, 0.9, lift=(0.3, 0.5))
+
+
+def face_features(ctx, mouth_open, rng):
+    """The one great eye under a heavy lid and a knotted brow, the nose and
+    mouth in fine lines, as the women's faces are drawn, only larger."""
+    # the brow ridge's shadow falling into the socket, and the lid's crease
+    ink.stroke(ctx, [(-12.5, -6.2), (-6, -10.6), (0.5, -11.6), (7, -10.4), (12.8, -6.0)], 0.7, 96, 0.9,
+               lift=(0.3, 0.3))
+    # the eye: a long almond of white, the iris half under the lid
+    ink.blob(ctx, [(-12.8, -1.2), (-6, -6.6), (0.5, -7.6), (7, -6.4), (12.8, -1.6), (6, 2.6), (0, 3.4),
+                   (-6, 2.4)], 236)
+    ink.ellipse(ctx, 0.6, -2.0, 4.6, 4.6, 36)
+    ink.ellipse(ctx, 0.6, -2.0, 2.3, 2.3, 0)
+    ink.ellipse(ctx, -0.8, -3.4, 1.0, 1.0, 252)
+    # the heavy upper lid, pressed at the outer corners, and the fine lower one
+    ink.stroke(ctx, [(-13.6, -0.6), (-6.5, -7.4), (0.5, -8.5), (7, -7.2), (13.6, -0.8)], 2.3, 4,
+               lift=(0.1, 0.3), swell=0.2, rng=rng)
+    ink.stroke(ctx, [(-11, 1.6), (-5, 3.2), (1, 3.8), (7, 3.0), (11.5, 1.0)], 0.6, 86, lift=(0.3, 0.3))
+    # the brows: thick and pressed, knotted down over the nose
+    for side in (-1, 1):
+        ink.stroke(ctx, [(side * 18, -14.5), (side * 12, -15.5), (side * 6, -14.2), (side * 1.6, -11.2)],
+                   1.9 + 0.2 * side, 16, lift=(0.35, 0.2), rng=rng)
+    # the folds from the nostrils round the mouth, lighter than the features
+    ink.stroke(ctx, [(-5.2, 10.6), (-8.6, 15.4), (-9.4, 20.4)], 0.6, 118, 0.85, lift=(0.3, 0.5))
+    ink.stroke(ctx, [(5.8, 10.6), (9.0, 15.2), (9.8, 20.6)], 0.8, 96, 0.9, lift=(0.3, 0.5))
+    # the nose: its bridge down from the eye, the tip and one nostril's wing
+    ink.stroke(ctx, [(2.6, 4.0), (3.3, 7.6), (3.0, 10.0)], 0.7, 110, 0.9, lift=(0.3, 0.2))
+    ink.stroke(ctx, [(-4.4, 9.4), (-3.6, 11.6), (-1.4, 11.4)], 0.9, 40, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(1.2, 11.4), (3.6, 11.8), (4.8, 9.4)], 1.0, 26, lift=(0.3, 0.3))
+    ink.ellipse(ctx, -1.6, 11.2, 1.1, 0.6, 40)
+    ink.ellipse(ctx, 2.0, 11.2, 1.1, 0.6, 30)
+    if mouth_open:
+        # a shriek: the mouth torn wide and square, the upper teeth a pale
+        # sliver under the lip, the corners dragged down
+        ink.blob(ctx, [(-6.4, 17.8), (0, 15.8), (6.4, 17.8), (5.4, 22.8), (0, 24.4), (-5.4, 22.8)], 10)
+        ink.blob(ctx, [(-4.4, 17.6), (0, 16.6), (4.6, 17.6), (4.2, 18.8), (0, 18.2), (-4.0, 18.8)], 206)
+        ink.blob(ctx, [(-3.2, 22), (0, 20.8), (3.2, 22), (0, 23.6)], 80)
+        ink.stroke(ctx, [(-7.2, 18.6), (-3, 15.6), (3, 15.6), (7.4, 18.6)], 1.3, 20, lift=(0.3, 0.3), rng=rng)
+        ink.stroke(ctx, [(-6.4, 19.6), (-5.6, 22.6)], 0.7, 40, lift=(0.2, 0.4))
+        ink.stroke(ctx, [(-4.4, 25.0), (0, 26.0), (4.4, 25.0)], 0.8, 100, 0.9, lift=(0.3, 0.3))
+    else:
+        # one brush stroke, pressed in the middle and turned down at the corners
+        ink.stroke(ctx, [(-7, 19.4), (-3.5, 17.9), (0.5, 17.6), (4, 18.0), (7.4, 19.6)], 1.3, 12,
+                   lift=(0.3, 0.35), rng=rng)
+        ink.stroke(ctx, [(-3, 21.0), (0.5, 21.6), (3.6, 21.0)], 0.6, 130, 0.9, lift=(0.3, 0.3))
 
 
 def face(k, rng):
-    if k == 0:  # tilted to one side
-        return ink.fit_rotated(58, 57, HEAD_OUTLINE, -0.3, lambda c: draw_head(c, False, rng), (0, 0),
-                               max_scale=0.86, offset=(0, 3), ss=ink.SS)
-    return ink.fit_rotated(52, 60, HEAD_OUTLINE, 0.0, lambda c: draw_head(c, True, rng), (0, 0), ss=ink.SS)
+    """The head placed in its picture as before (so hat and body still meet
+    it), painted in washes that fade into one another."""
+    w, h, angle, max_scale, offset = (58, 57, -0.3, 0.86, (0, 3)) if k == 0 else (52, 60, 0.0, 1.0, (0, 0))
+    pts = np.array(HEAD_OUTLINE, dtype=float)
+    c, s = math.cos(angle), math.sin(angle)
+    rot = pts @ np.array([[c, s], [-s, c]])
+    sc = min(max_scale, w / (np.ptp(rot[:, 0]) + 4), h / (np.ptp(rot[:, 1]) + 4))
+    mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
+
+    def place(ctx):
+        ctx.translate(w / 2 - mid[0] + offset[0], h / 2 - mid[1] + offset[1])
+        ctx.scale(sc, sc)
+        ctx.rotate(angle)
+    sheet = Sheet(w, h, place=place)
+    sheet.paint(skull_base)
+    head_cov = sheet.coverage(lambda c: ink.blob(c, SKULL, 0))
+    # three flat washes with soft edges over the skin: the shaven crown, the
+    # shadow on the side turned from the moon (the light fixed whatever the
+    # tilt) and in the hollows, and a darker accent in the deepest of them
+    sheet.wash_cov(sheet.coverage(scalp) * head_cov, STUBBLE, 0.9, 0.6)
+    sheet.wash_cov(sheet.coverage(beard) * head_cov, STUBBLE - 16, 0.9, 0.6)   # the shaven beard
+    sheet.wash_cov(ink.crescent(head_cov, LIGHT, 9 * sheet.ss, 0.5 * sheet.ss), SHADE, 1.0, 0.6)
+    sheet.wash([[(-14, -4), (-8, -12.5), (0, -13.5), (8, -12.5), (14, -4), (8, 3), (0, 4), (-8, 3)],
+                [(13, 6), (17, 5), (15.5, 15), (11, 13)],                      # under the far cheekbone
+                [(-3.6, 12), (4.2, 11.6), (3, 14.6), (-2.6, 14.6)],           # under the nose
+                [(-4.2, 22), (4.2, 22), (2, 25.4), (-2, 25.4)],               # under the lip
+                [(3.4, 2), (5.6, 3), (6, 10), (4, 10)]], SHADE, 0.9, 0.6)      # the nose's far side
+    sheet.wash([[(6, -10), (12.5, -7), (14.5, -2), (10, -3)], [(-1, -12), (6, -12.4), (2, -9)],
+                [(14, 16), (17, 12), (12, 24), (7, 27)]], DEEP, 0.6, 0.6)
+    sheet.wash([[(-13, -26), (-5, -27.5), (-8, -22), (-14, -20)]], 240, 0.7, 0.6)   # the moon on the dome
+    sheet.paint(lambda c: head_lines(c, rng))
+    sheet.paint(lambda c: face_features(c, k == 2, rng))
+    return sheet.reduce()
 
 
 # ---------------------------------------------------------------- hat
 
 HAT_H = 0.30          # height of the cone over its brim radius: a wide, shallow hat
 HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
-STRAW = (228, 178, 122)   # lit, half-lit and shaded facets, each a flat wash
-N_FACETS = 48
+STRAW = (188, 160, 132)   # matte sedge: lit, half-lit and shaded, each a flat wash
+UNDER = 70           # the brim's underside: dark, yet holding on black
+N_FACETS = 144
 
 
-def hat_view(pitch, roll):
+def hat_view(pitch, roll, n=N_FACETS):
     """The hat's cone seen from pitch above its brim's plane and rolled in the
     picture: -> apex, brim points, facet normals (x right, y down, z out)."""
-    t = np.linspace(0, 2 * math.pi, N_FACETS, endpoint=False) + math.pi / N_FACETS
+    t = np.linspace(0, 2 * math.pi, n, endpoint=False) + math.pi / n
     cp, sp, cr, sr = math.cos(pitch), math.sin(pitch), math.cos(roll), math.sin(roll)
 
     def project(x, y, z):   # y up in the hat's own frame
@@ -216,7 +462,7 @@ def hat_view(pitch, roll):
         return np.stack([x * cr - yd * sr, x * sr + yd * cr, zd], axis=-1)
     brim = project(np.cos(t), np.zeros_like(t), np.sin(t))
     apex = project(np.array(0.0), np.array(HAT_H), np.array(0.0))
-    tm = t + math.pi / N_FACETS
+    tm = t + math.pi / n
     nrm = project(HAT_H * np.cos(tm), np.ones_like(tm), HAT_H * np.sin(tm))
     nrm /= np.linalg.norm(nrm, axis=1)[:, None]
     return apex, brim, nrm
@@ -227,78 +473,125 @@ def cord_low(brim, drop):
     return brim[:, :2].mean(axis=0) + np.array([0.0, drop])
 
 
-def draw_hat(ctx, pitch, roll, cord_drop):
-    """The straw hat in unit brim radius: facets of woven sedge in three flat
-    washes, the crown's knot, the rolled rim, and the chin cord hanging below."""
+def thickness(roll):
+    """How far the thin brim's edge shows below its rim."""
+    return np.array([0.0, 0.04 + 0.05 * abs(roll)])
+
+
+def hat_cord(ctx, pitch, roll, drop, rng):
+    """The chin cord, a soft string tied inside the brim: each half falls
+    steeply from its knot and rounds into the low point, so the level hat's
+    cord hangs in a U and a tilted one in a loose curve."""
+    _, brim, _ = hat_view(pitch, roll)
+    side = np.array([math.cos(roll), math.sin(roll)])
+    low = cord_low(brim, drop)
+    halves = []
+    for s in (-1, 1):
+        end = cord_low(brim, 0.03) + side * s * rng.uniform(0.3, 0.34)
+        d = low - end
+        # across slowly at first, down quickly: the string hangs from its knot
+        ts = np.linspace(0, 1, 9)
+        halves.append([end + np.array([d[0] * t ** 1.7, d[1] * (1 - (1 - t) ** 1.8)])
+                       + side * rng.uniform(-0.006, 0.006) for t in ts])
+    cord = halves[0] + halves[1][::-1][1:]
+    ink.stroke(ctx, cord, 0.032, 50, lift=(0.04, 0.04), swell=0.2, rng=rng)
+    ink.stroke(ctx, cord, 0.016, 180, 0.95, lift=(0.1, 0.1), swell=0.2, rng=rng)
+
+
+def hat_body(ctx, pitch, roll):
+    """The brim's thin edge and underside as one dark shape, and the cone in
+    three flat washes by the light."""
     apex, brim, nrm = hat_view(pitch, roll)
     a2 = apex[:2]
-    n = len(brim)
-    # the chin cord, tied inside the brim and hanging in a loop under it
-    side = np.array([math.cos(roll), math.sin(roll)])
-    ends = [cord_low(brim, 0.02) + side * s * 0.34 for s in (-1, 1)]
-    low = cord_low(brim, cord_drop)
-    cord = [ends[0], (ends[0] + low) / 2 - side * 0.06, low, (ends[1] + low) / 2 + side * 0.06, ends[1]]
-    ink.stroke(ctx, cord, 0.05, 20, lift=(0.02, 0.02))
-    ink.stroke(ctx, cord, 0.022, 200, lift=(0.05, 0.05))
-    # the underside where the brim turns from us, the dark inside of the hat
-    ink.poly(ctx, brim[:, :2], 70)
-    # the brim's thickness and its underside, a wider dark band the more it tips
-    ink.poly(ctx, brim[:, :2] + np.array([0.0, 0.055 + 0.09 * abs(roll)]), 92)
-    for i in range(n):
-        j = (i + 1) % n
+    ink.poly(ctx, brim[:, :2] + thickness(roll), UNDER)
+    ink.poly(ctx, brim[:, :2], UNDER)
+    for i in range(len(brim)):
         if nrm[i, 2] <= 0:
             continue
+        j = (i + 1) % len(brim)
         e = float(nrm[i] @ HAT_LIGHT)
-        tone = STRAW[0] if e > 0.8 else STRAW[1] if e > 0.55 else STRAW[2]
+        tone = STRAW[0] if e > 0.82 else STRAW[1] if e > 0.6 else STRAW[2]
         ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
-        ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.004, tone, lift=(0.01, 0.01), smooth=False)
-    # the sedge runs in strips from the apex down to the rim: a dark seam
-    # between strips, a paler split down the middle of every other one
-    weave = np.random.default_rng(31)
-    for i in range(n):
-        j = (i + 1) % n
-        if nrm[i, 2] <= 0 and nrm[i - 1, 2] <= 0:
-            continue
-        r0 = 0.06 + weave.uniform(0, 0.1)
-        ink.stroke(ctx, [a2 + (brim[i, :2] - a2) * r0, brim[i, :2]], 0.016, 45, 0.85,
-                   lift=(0.15, 0.05), smooth=False)
-        if i % 2 and nrm[i, 2] > 0:
-            mid = (brim[i, :2] + brim[j, :2]) / 2
-            ink.stroke(ctx, [a2 + (mid - a2) * 0.35, mid], 0.008, 95, 0.6, lift=(0.3, 0.1), smooth=False)
-    # the rolled rim, and the outline, wet on the side away from the light
-    ring = list(brim[:, :2]) + [brim[0, :2]]
-    ink.stroke(ctx, ring, 0.045, 165, lift=(0.01, 0.01), smooth=False)
-    hull = [a2] + [brim[i, :2] for i in range(n)]
-    outline = _hull(np.array(hull))
-    ink.contour(ctx, outline, 0.035, 12, (-0.45, -0.89), dark_gain=1.2)
-    ctr = brim[:, :2].mean(axis=0)
-    for i in range(0, n, 1):
-        q = brim[i, :2] + (brim[(i + 1) % n, :2] - brim[i, :2]) * weave.uniform(0, 1)
+        ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.006, tone, lift=(0.01, 0.01), smooth=False)
+
+
+def on_cone(apex, p, r):
+    """The point r of the way from the crown down to the brim point p."""
+    return apex + (p - apex) * r
+
+
+def front_rim(front):
+    """Indices of the brim points facing us, in one run from end to end."""
+    idx = np.nonzero(front)[0]
+    runs = np.split(idx, np.nonzero(np.diff(idx) != 1)[0] + 1)
+    return np.concatenate(sorted(runs, key=lambda r: -r[0])) if len(runs) > 1 else idx
+
+
+def hat_weave(ctx, pitch, roll, rng):
+    """Sedge laid by hand: straight ribs from the crown to the rim, never
+    evenly spaced nor alike, the strips between them plaited across in fine
+    short strokes, a thin ragged rim and a small flat cap at the crown."""
+    apex, brim, nrm = hat_view(pitch, roll, 720)
+    a2 = apex[:2]
+    b2 = brim[:, :2]
+    n = len(brim)
+    front = nrm[:, 2] > 0.0
+    lit = nrm @ HAT_LIGHT
+    order = front_rim(front)
+    # the ribs: where each falls round the cone
+    ribs, k = [], float(rng.uniform(0, 8))
+    while k < len(order):
+        ribs.append(int(order[int(k)]))
+        k += rng.uniform(13.0, 24.0)
+    ribs.append(int(order[-1]))
+
+    def shade_of(i):   # the wash under brim point i
+        return 0 if lit[i] > 0.82 else 1 if lit[i] > 0.6 else 2
+    for i in ribs[:-1]:
+        r0, r1 = rng.uniform(0.03, 0.14), rng.uniform(0.95, 1.0)
+        sh = shade_of(i)
+        tone = (rng.uniform(80, 120), rng.uniform(56, 92), rng.uniform(34, 64))[sh]
+        ink.stroke(ctx, [on_cone(a2, b2[i], r0), on_cone(a2, b2[i], r1)], rng.uniform(0.012, 0.026), tone,
+                   rng.uniform(0.75, 0.95), lift=(rng.uniform(0.3, 0.6), rng.uniform(0.03, 0.15)), swell=0.3,
+                   rng=rng, smooth=False)
+    # the plait between each pair of ribs: short strokes across the strip,
+    # rows staggered from one strip to the next, a little darker than the wash
+    for s, (i, j) in enumerate(zip(ribs[:-1], ribs[1:])):
+        sh = shade_of((i + j) // 2 % n)
+        base = STRAW[sh] - rng.uniform(38, 54)
+        r = rng.uniform(0.22, 0.3) + (0.03 if s % 2 else 0.0)
+        while r < 0.96:
+            if rng.uniform() < 0.85:
+                f0, f1 = rng.uniform(0.0, 0.2), rng.uniform(0.8, 1.0)
+                idx = np.linspace(i + (j - i) * f0, i + (j - i) * f1, 4).astype(int) % n
+                pts = [on_cone(a2, b2[q], r + rng.uniform(-0.004, 0.004)) for q in idx]
+                ink.stroke(ctx, pts, rng.uniform(0.007, 0.013), base + rng.uniform(-10, 10), 0.8,
+                           lift=(0.25, 0.25), swell=0.2, rng=rng)
+            r += rng.uniform(0.055, 0.085)
+    # the rim: a thin dark edge over the underside, sedge ends sticking out of
+    # it here and there
+    rim = [b2[j] for j in order[::4]]
+    if len(rim) > 2:
+        ink.stroke(ctx, rim, 0.014, 78, 0.9, lift=(0.05, 0.05), swell=0.4, rng=rng, smooth=False)
+    ctr = b2.mean(axis=0)
+    k = float(rng.uniform(0, 10))
+    while k < len(order):
+        q = b2[order[int(k)]]
         out = (q - ctr) / max(np.hypot(*(q - ctr)), 1e-9)
-        ink.stroke(ctx, [q - out * 0.02, q + out * weave.uniform(0.01, 0.05)], 0.012, 25, 0.9,
-                   lift=(0.1, 0.4), smooth=False)
-    # the small flat cap of the apex, where the strips are bound
-    ink.line(ctx, [a2 - np.array([0.045, 0.0]), a2 + np.array([0.045, 0.0])], 0.03, 30)
-
-
-def _hull(p):
-    """Convex hull of points, counter-clockwise (monotone chain)."""
-    p = p[np.lexsort((p[:, 1], p[:, 0]))]
-
-    def half(pts):
-        out = []
-        for q in pts:
-            while len(out) >= 2 and np.cross(out[-1] - out[-2], q - out[-2]) <= 0:
-                out.pop()
-            out.append(q)
-        return out
-    lo, hi = half(p), half(p[::-1])
-    return [tuple(q) for q in lo[:-1] + hi[:-1]]
+        # cut ends catch the moon on the lit side, and stay straw-dark away from it
+        pale = lit[order[int(k)]] > 0.82
+        ln = rng.uniform(0.015, 0.045)
+        tone = rng.uniform(225, 255) if pale else rng.uniform(100, 160)
+        ink.stroke(ctx, [q - out * (0.03 if pale else 0.01), q + out * ln], rng.uniform(0.014, 0.024), tone, 0.95, lift=(0.1, 0.5), rng=rng, smooth=False)
+        k += rng.uniform(8.0, 30.0)
+    # the small flat cap at the crown, where the ribs are bound
+    across = np.array([math.cos(roll), math.sin(roll)]) * 0.04
+    ink.stroke(ctx, [a2 - across, a2 + across], 0.026, 60, lift=(0.2, 0.2), swell=0.2, rng=rng, smooth=False)
 
 
 # pitch (how far we see onto its top), roll (radians, negative: right side up),
 # how far the cord hangs, for the level, tilted and tipped hat
-HAT_POSES = {2: (0.10, 0.0, 0.40), 0: (0.10, -0.2, 0.36), 4: (0.12, -0.42, 0.36)}
+HAT_POSES = {2: (0.10, 0.0, 0.36), 0: (0.12, -0.2, 0.36), 4: (0.14, -0.42, 0.36)}
 
 
 def hat(k):
@@ -306,165 +599,258 @@ def hat(k):
     w, h = e.w, e.h
     pitch, roll, drop = HAT_POSES[k]
     apex, brim, _ = hat_view(pitch, roll)
-    pts = np.vstack([apex[None, :2], brim[:, :2], cord_low(brim, drop)[None]])
+    pts = np.vstack([apex[None, :2] - 0.08, brim[:, :2], brim[:, :2] + thickness(roll),
+                     cord_low(brim, drop)[None]])
     lo, hi = pts.min(axis=0), pts.max(axis=0)
     if k == 2:   # level, on the monk's head: its brim spans the picture, low on the brow
         sc = (w - 4) / (hi[0] - lo[0])
     else:
         sc = min((w - 4) / (hi[0] - lo[0]), (h - 3) / (hi[1] - lo[1]))
-    ss = ink.SS
-    surf, ctx = ink.layer(w * ss, h * ss)
-    ctx.scale(ss, ss)
-    # the level hat's crown at the top edge, the others centred
-    top = 2 - lo[1] * sc if k == 2 else h / 2 - (lo[1] + hi[1]) / 2 * sc
-    ctx.translate(w / 2 - (lo[0] + hi[0]) / 2 * sc, top)
-    ctx.scale(sc, sc)
-    draw_hat(ctx, pitch, roll, drop)
-    return ink.reduce_layer(*ink.read(surf), ss)
+    # the level hat's crown at the top edge, the others centred; the tipped
+    # hat low in its box, so that its brim rests on the head
+    top = 2 - lo[1] * sc if k == 2 else h / 2 - (lo[1] + hi[1]) / 2 * sc + (2 if k == 4 else 0)
+
+    def place(ctx):
+        ctx.translate(w / 2 - (lo[0] + hi[0]) / 2 * sc, top)
+        ctx.scale(sc, sc)
+    rng = np.random.default_rng(31 + k)
+    sheet = Sheet(w, h, place=place)
+
+    def cord(c):
+        hat_cord(c, pitch, roll, drop, np.random.default_rng(41 + k))
+
+    def body(c):
+        hat_body(c, pitch, roll)
+    sheet.paint(cord)
+    sheet.paint(body)
+    sheet.soften(0.9)
+    sheet.paint(lambda c: hat_weave(c, pitch, roll, rng))
+    # the cord is a line of its own: no outline pressed round it below the brim
+    bare = ink.reduce(sheet.coverage(cord) * (1 - sheet.coverage(body)))
+    return sheet.reduce() + (bare,)
 
 
 # ---------------------------------------------------------------- background
 
-def background(rng):
-    w, h = 450, 480
-    v = ink.paper((h, w), rng)
-    surf, ctx = ink.layer(w, h)
-    # evening: a pale moon, far hills with pines in the mist
-    ink.radial(ctx, 282, 48, 34, 200, 225, 0.45, 0.0)
-    ink.ellipse(ctx, 282, 48, 19, 19, 250)
-    ink.ellipse(ctx, 282, 48, 19, 19, 120, 0.8, stroke=1.0)
-    ink.ellipse(ctx, 277, 52, 5, 4, 225, 0.8)
-    ink.ellipse(ctx, 288, 41, 4, 3, 230, 0.8)
-    ink.blob(ctx, [(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)], 200, 0.45)
-    for k in range(9):
-        x = 250 + k * 22 + rng.uniform(-6, 6)
-        yb = 262 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
-        ink.line(ctx, [(x, yb + 22), (x, yb - 18)], 1.4, 150, 0.6, smooth=False)
-        for j in range(4):
-            ww = 10 - 2 * j
-            ink.ellipse(ctx, x, yb - 6 * j, ww, 3, 160, 0.55)
-    # the hut: thatched roof, walls, door, lantern under the eaves
-    roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (260, 200), (230, 214), (20, 214)]
-    ink.poly(ctx, roof, 170, 0.95)
+def thatch(ctx, roof, rng):
+    """The thatch: a flat wash, the slope turned from the moon in a darker one,
+    then straws laid down the slope one stroke at a time, each its own length,
+    weight and ink, thickest and darkest towards the eaves."""
+    ink.poly(ctx, roof, 168)
     ctx.save()
     ink.path(ctx, roof)
     ctx.close_path()
     ctx.clip()
-    # thatch laid in courses: each a pale band of straw whose cut ends make a
-    # dark ragged fringe along its foot, the courses darker towards the eaves
-    for row in range(8):
-        yb = 92 + row * 15 + rng.uniform(-2.5, 2.5)
-        ink.poly(ctx, [(-10, yb + 7), (270, yb + 7), (270, yb + 15), (-10, yb + 15)], 150 - 7 * row, 0.7)
-        for x0 in np.arange(-8, 262, 3.1):
-            x = x0 + rng.uniform(-0.8, 0.8)
-            ln = rng.uniform(4, 9)
-            lean = (x - 110) * 0.02
-            ink.stroke(ctx, [(x - lean * ln, yb + 15 - ln), (x, yb + 15.5)], rng.uniform(0.7, 1.3),
-                       rng.choice([40, 70, 100]), rng.uniform(0.5, 0.8), lift=(0.7, 0.05))
-        for k in range(14):   # a few long straws catching the light
-            x = rng.uniform(0, 250)
-            ink.stroke(ctx, [(x, yb + 2), (x + (x - 110) * 0.03, yb + 10)], 0.8, 215, 0.7, lift=(0.3, 0.3))
-    # the slope turned from the moon in one wash, so the roof has a body
-    ink.poly(ctx, [(110, 60), (175, 95), (262, 200), (150, 206), (128, 120)], 40, 0.35)
+    ink.poly(ctx, [(110, 60), (176, 96), (262, 200), (150, 208), (126, 118)], 108, 0.8)
+    ink.poly(ctx, [(40, 95), (110, 60), (100, 110), (30, 190), (0, 200)], 205, 0.45)
+    for _ in range(1500):
+        t = rng.uniform(0, 1) ** 0.7            # more straws low on the roof
+        y = 70 + t * 132
+        half = 20 + (y - 60) * 1.05             # the roof widens towards the eaves
+        x = 112 + rng.uniform(-1, 1) * half
+        lean = (x - 112) / max(half, 1) * 0.55  # straws fan out from the ridge
+        ln = rng.uniform(6, 22) * (0.7 + 0.6 * t)
+        shade = x > 112 + (y - 60) * 0.35
+        tone = rng.choice([30, 55, 80, 110, 150]) if shade else rng.choice([60, 90, 120, 160, 215])
+        wd = rng.uniform(0.5, 1.6) * (0.8 + 0.5 * t)
+        ink.stroke(ctx, [(x, y), (x + lean * ln, y + ln)], wd, tone, rng.uniform(0.35, 0.85),
+                   lift=(rng.uniform(0.1, 0.5), rng.uniform(0.2, 0.6)), rng=rng)
+    # the courses: where one layer of straw overlaps the next, its cut ends
+    # hang in a ragged dark fringe
+    for yb in (118, 150, 178):
+        yb += rng.uniform(-3, 3)
+        x = -6.0
+        while x < 262:
+            y = yb + 3 * math.sin(x / 23.0) + rng.uniform(-1, 1)
+            ink.stroke(ctx, [(x, y), (x + rng.uniform(-0.5, 0.5), y + rng.uniform(2, 7))], rng.uniform(0.8, 1.8),
+                       rng.choice([16, 34, 52, 80]), rng.uniform(0.5, 0.9), lift=(0.05, 0.6))
+            x += rng.uniform(0.8, 3.5)
     ctx.restore()
-    ink.edge(ctx, roof, 2.6)
-    ink.poly(ctx, [(-10, 198), (262, 194), (262, 206), (-10, 210)], 8, 0.95)
-    ink.brush(ctx, [(-10, 207), (120, 212), (262, 202)], 5, 15)
-    ink.brush(ctx, [(40, 95), (110, 58), (175, 95)], 6, 20)
-    ink.poly(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)], 205)
-    ink.edge(ctx, [(18, 214), (230, 214), (228, 340), (20, 342)])
-    for x in (20, 120, 226):
-        ink.brush(ctx, [(x, 214), (x, 342)], 5, 40, taper=(0.02, 0.02))
-    # the doorway: a wooden sliding door drawn half across the black inside,
-    # under a lintel and between two lit posts
-    ink.poly(ctx, [(140, 236), (205, 236), (205, 338), (140, 338)], 6)
-    ink.poly(ctx, [(176, 240), (205, 240), (205, 338), (176, 338)], 16, 0.8)
-    ink.poly(ctx, [(140, 238), (178, 238), (178, 338), (140, 338)], 118)
+    # the eaves: the cut ends of the thatch in ink, ragged along their foot,
+    # the corner turned back under the roof's slope
+    ink.poly(ctx, [(-10, 194), (250, 190.5), (246, 203.5), (-10, 208)], 6)
+    for x in np.arange(-8, 244, 2.2):
+        x += rng.uniform(-1, 1)
+        y0 = 194 - x * 0.015
+        ink.stroke(ctx, [(x, y0), (x + rng.uniform(-1, 1), y0 + 10 + rng.uniform(0, 7))], rng.uniform(1.2, 2.6),
+                   rng.choice([2, 6, 8]), 0.9, lift=(0.05, 0.6))
+    ink.stroke(ctx, [(40, 95), (110, 59), (176, 95)], 6, 14, lift=(0.1, 0.15), rng=rng, dry=0.3, smooth=False)
+    ink.contour(ctx, ink.dense(list(roof) + [roof[0]], 3.0)[:-1], 2.4, 14, LIGHT, dark_gain=1.1, rng=rng,
+                gaps=3)
+
+
+def hut(ctx, rng):
+    """Walls of pale plaster between dark posts, the doorway and window in ink."""
+    wall = [(18, 206), (230, 206), (228, 340), (20, 342)]
+    ink.poly(ctx, wall, 214)
+    # the doorway: a sliding door drawn half across the black inside
+    ink.poly(ctx, [(140, 236), (205, 236), (205, 338), (140, 338)], 4)
+    ink.poly(ctx, [(140, 238), (178, 238), (178, 338), (140, 338)], 116)
     ink.poly(ctx, [(140, 238), (147, 238), (147, 338), (140, 338)], 150)
     for x in (151, 157.5, 164, 170.5):
-        ink.stroke(ctx, [(x, 240), (x + 0.4, 290), (x, 336)], 0.9, 70, 0.8, lift=(0.05, 0.05), rng=rng)
+        x += rng.uniform(-0.8, 0.8)
+        ink.stroke(ctx, [(x, 240), (x + rng.uniform(-0.6, 0.6), 290), (x, 336)], rng.uniform(0.7, 1.2), 70,
+                   0.8, lift=(0.1, 0.2), rng=rng)
     for y in (262, 312):
-        ink.stroke(ctx, [(141, y), (178, y - 0.5)], 2.0, 55, 0.9, lift=(0.05, 0.05))
-    ink.stroke(ctx, [(178, 238), (178.5, 338)], 2.2, 10, lift=(0.03, 0.03))
-    ink.brush(ctx, [(134, 234), (211, 233)], 5, 30, taper=(0.03, 0.03))
-    for x in (138, 207):
-        ink.brush(ctx, [(x, 234), (x, 339)], 4, 95, taper=(0.02, 0.02))
-    ink.brush(ctx, [(136, 339), (209, 339)], 3, 60, taper=(0.03, 0.03))
-    ink.brush(ctx, [(18, 342), (228, 340)], 3, 30)
-    # a lattice window, and bushes along the foot of the wall
-    ink.poly(ctx, [(40, 246), (100, 246), (100, 292), (40, 292)], 70)
-    for x in range(44, 100, 7):
-        ink.line(ctx, [(x, 246), (x, 292)], 1.6, 200, 0.9, smooth=False)
-    for y in (262, 278):
-        ink.line(ctx, [(40, y), (100, y)], 1.4, 200, 0.9, smooth=False)
-    ink.line(ctx, [(40, 246), (100, 246), (100, 292), (40, 292), (40, 246)], 1.6, 25, smooth=False)
-    for cx in (12, 48, 250, 272):
-        for k in range(14):
+        ink.stroke(ctx, [(141, y), (178, y - 0.5)], 2.0, 55, 0.9, lift=(0.1, 0.1), rng=rng)
+    ink.stroke(ctx, [(178, 238), (178.5, 338)], 2.4, 6, lift=(0.03, 0.1), rng=rng)
+    # the window: a lattice of pale bars over the dark room, clear of where
+    # the head of the monk's staff stands against the wall
+    ink.poly(ctx, [(62, 246), (110, 246), (110, 292), (62, 292)], 10)
+    for x in range(67, 110, 7):
+        x += rng.uniform(-0.5, 0.5)
+        ink.stroke(ctx, [(x, 247), (x + rng.uniform(-0.4, 0.4), 291)], rng.uniform(1.3, 1.8), 196, 0.95,
+                   lift=(0.05, 0.1), rng=rng)
+    for y in (262, 277):
+        ink.stroke(ctx, [(63, y), (109, y + rng.uniform(-0.5, 0.5))], 1.4, 186, 0.9, lift=(0.05, 0.1), rng=rng)
+    # posts, lintel and sill in pressed strokes
+    for pts, wd, tone in (([(20, 206), (20, 342)], 5, 22), ([(120, 206), (120, 342)], 4.4, 30),
+                          ([(226, 206), (226, 342)], 5, 16), ([(134, 234), (211, 233)], 4.6, 24),
+                          ([(138, 234), (138, 339)], 3.6, 60), ([(207, 234), (207, 339)], 3.6, 40),
+                          ([(60, 244), (112, 244)], 3.2, 20), ([(60, 294), (112, 294)], 3.0, 26),
+                          ([(60, 244), (60, 294)], 2.6, 24), ([(112, 244), (112, 294)], 2.8, 18),
+                          ([(16, 342), (120, 341), (230, 340)], 3.4, 20)):
+        ink.stroke(ctx, pts, wd, tone, lift=(0.04, 0.08), rng=rng, dry=0.2)
+    # bushes along the foot of the wall: clumps of leaves, no two strokes alike
+    for cx in (12, 50, 248, 270):
+        for _ in range(16):
             x = cx + rng.uniform(-14, 14)
-            y = 336 + rng.uniform(-12, 6)
-            ink.brush(ctx, [(x, y + 8), (x + rng.uniform(-5, 5), y - 4)], 3.2, rng.uniform(30, 90), 0.85)
-    # lantern
-    ink.line(ctx, [(238, 208), (238, 222)], 1.2, 30, smooth=False)
-    ink.blob(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)], 240)
-    ink.radial(ctx, 238, 236, 26, 252, 240, 0.5, 0.0)
-    for y in (228, 234, 240, 246):
-        ink.line(ctx, [(228, y), (248, y)], 0.7, 120, 0.8, smooth=False)
-    ink.contour(ctx, [(228, 226), (238, 220), (248, 226), (250, 240), (238, 250), (226, 240)], 2.2, 12,
-                LIGHT, dark_gain=1.1)
-    # the flowering branch from the upper right
-    branch = [(450, 150), (410, 140), (380, 150), (330, 140), (295, 160), (270, 150)]
-    ink.brush(ctx, branch, 8, 35, taper=(0.05, 0.6))
-    ink.brush(ctx, [(380, 150), (395, 175), (390, 200)], 4, 40)
-    ink.brush(ctx, [(330, 140), (300, 130), (280, 110)], 3, 40)
-    pts = ink.spline(branch)
-    for k in range(28):
+            y = 338 + rng.uniform(-12, 6)
+            a = rng.uniform(-0.9, 0.9)
+            ln = rng.uniform(6, 14)
+            ink.stroke(ctx, [(x, y + 8), (x + math.sin(a) * ln, y + 8 - math.cos(a) * ln)], rng.uniform(1.6, 3.4),
+                       rng.choice([16, 40, 70, 100]), 0.85, lift=(0.1, 0.6), rng=rng)
+    # the paper lantern under the eaves: black caps, the paper bowed out
+    # over its ribs, lit from within
+    cx, cy, rx, ry = 238, 235.5, 10.5, 13.5
+    ink.stroke(ctx, [(238, 204), (238, 221)], 1.2, 24, lift=(0.05, 0.05))
+    ink.ellipse(ctx, cx, cy, rx, ry, 240)
+    ink.radial(ctx, cx, cy + 1, 12, 252, 240, 0.6, 0.0)
+    for y in np.linspace(cy - ry + 4, cy + ry - 4, 6) + rng.uniform(-0.6, 0.6, 6):
+        half = rx * math.sqrt(max(0.0, 1 - ((y - cy) / ry) ** 2)) - 0.6
+        ink.stroke(ctx, [(cx - half, y), (cx, y + 1.2), (cx + half, y)], rng.uniform(0.6, 1.0),
+                   rng.choice([80, 100, 130]), 0.85, lift=(0.3, 0.3))
+    ink.ellipse(ctx, cx + 3.5, cy + 1, rx - 4.5, ry - 2.5, 150, 0.35)   # the far side, turned from the moon
+    ink.poly(ctx, [(232.5, 220), (243.5, 220), (243, 224), (233, 224)], 14)
+    ink.poly(ctx, [(233.5, 247), (242.5, 247), (242, 250.5), (234, 250.5)], 14)
+    ink.stroke(ctx, [(cx - 1.6, cy - 6), (cx - 1, cy - 1), (cx - 1.8, cy + 5)], 1.3, 30, 0.9,
+               lift=(0.2, 0.5), rng=rng)   # a brushed mark on the paper
+    ink.stroke(ctx, [(cx + 1.8, cy - 3), (cx + 2.6, cy + 2)], 1.0, 40, 0.9, lift=(0.3, 0.4))
+    lamp = [(cx + rx * math.cos(t), cy + ry * math.sin(t)) for t in np.linspace(0, 2 * math.pi, 24, False)]
+    ink.contour(ctx, lamp, 2.0, 14, LIGHT, dark_gain=1.1)
+
+
+def branch(ctx, rng):
+    """The flowering branch from the upper right: the bough pressed black with a
+    dry edge, twigs lifted off quickly, blossoms as pale dabs round dark hearts."""
+    bough = [(450, 150), (410, 140), (380, 150), (330, 140), (295, 160), (270, 150)]
+    ink.stroke(ctx, bough, 10, 8, lift=(0.02, 0.7), swell=0.3, rng=rng, dry=0.25)
+    for pts, wd in (([(380, 150), (395, 175), (390, 200)], 4.5), ([(330, 140), (300, 130), (280, 110)], 3.5),
+                    ([(410, 141), (425, 120), (440, 112)], 3.0), ([(300, 156), (292, 176)], 2.2)):
+        ink.stroke(ctx, pts, wd, 12, lift=(0.05, 0.6), rng=rng, dry=0.2)
+    ink.stroke(ctx, [(446, 146), (410, 137), (380, 146)], 1.6, 120, 0.6, lift=(0.3, 0.5))   # moonlight on the bark
+    pts = np.vstack([ink.spline(bough), ink.spline([(380, 150), (395, 175), (390, 200)])])
+    for _ in range(26):
         p = pts[int(rng.uniform(0, len(pts) - 1))]
-        cx, cy = p[0] + rng.uniform(-14, 14), p[1] + rng.uniform(-14, 16)
-        if 315 < cx < 375 and cy < 138:
+        cx, cy = p[0] + rng.uniform(-12, 12), p[1] + rng.uniform(-12, 14)
+        if 315 < cx < 375 and cy < 138:   # clear of the name strip's light ground
             cy = 140 + rng.uniform(0, 10)
+        r = rng.uniform(2.0, 3.2)
         for i in range(5):
-            a = 2 * math.pi * i / 5
-            ink.ellipse(ctx, cx + 2.6 * math.cos(a), cy + 2.6 * math.sin(a), 2.4, 2.4, 250, 0.95)
-            ink.ellipse(ctx, cx + 2.6 * math.cos(a), cy + 2.6 * math.sin(a), 2.4, 2.4, 80, 0.8, stroke=0.7)
-        ink.ellipse(ctx, cx, cy, 1.0, 1.0, 30)
-    # the sloping path and its low fence
-    ink.poly(ctx, [(0, 420), (120, 410), (300, 372), (450, 350), (450, 380), (300, 400), (160, 450),
-                   (0, 468), (0, 480), (450, 480)], 200, 0.0)
+            a = 2 * math.pi * i / 5 + rng.uniform(0, 1.2)
+            ink.ellipse(ctx, cx + r * math.cos(a), cy + r * math.sin(a), r * 0.9, r * 0.8, 250, 0.95, angle=a)
+        # the petals drawn round with a fine grey line, broken here and there
+        ring = [(cx + (r * 1.75 + rng.uniform(-0.4, 0.4)) * math.cos(a), cy + (r * 1.6 + rng.uniform(-0.4, 0.4))
+                 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 11)]
+        s0 = int(rng.uniform(0, 4))
+        ink.stroke(ctx, ring[s0:s0 + 8], 0.7, 110, 0.85, lift=(0.2, 0.3), smooth=True)
+        ink.ellipse(ctx, cx, cy, 1.0, 1.0, 20)
+    for _ in range(10):   # buds
+        p = pts[int(rng.uniform(0, len(pts) - 1))]
+        ink.ellipse(ctx, p[0] + rng.uniform(-6, 6), p[1] + rng.uniform(-4, 6), 1.4, 1.8, 30)
+
+
+def path_and_fence(ctx, rng):
+    """The sloping path between two brush lines, the low fence beside it."""
     ink.blob(ctx, [(0, 470), (0, 412), (150, 402), (300, 366), (450, 344), (450, 372), (300, 398),
-                   (180, 438), (100, 476)], 215, 0.9)
-    ink.brush(ctx, [(0, 412), (150, 402), (300, 366), (450, 344)], 2.4, 60)
-    ink.brush(ctx, [(100, 476), (180, 438), (300, 398), (450, 372)], 2.4, 60)
-    for k in range(40):
+                   (180, 438), (100, 476)], 222, 0.9)
+    for pts in ([(0, 412), (150, 402), (300, 366), (450, 344)], [(100, 476), (180, 438), (300, 398), (450, 372)]):
+        ink.stroke(ctx, pts, 2.6, 44, 0.95, lift=(0.05, 0.3), rng=rng, dry=0.35)
+    for _ in range(34):   # tufts of grass by the path, leaning each their own way
         x = rng.uniform(0, 440)
         y = rng.uniform(400, 470) if x < 200 else rng.uniform(365 - (x - 300) * 0.15, 420)
-        ink.brush(ctx, [(x, y), (x + rng.uniform(-5, 5), y - rng.uniform(5, 12))], 1.3, 70, 0.7)
-    for x in range(250, 450, 28):
+        for _ in range(int(rng.uniform(1, 4))):
+            a = rng.uniform(-0.6, 0.6)
+            ln = rng.uniform(4, 11)
+            ink.stroke(ctx, [(x, y), (x + math.sin(a) * ln, y - math.cos(a) * ln)], rng.uniform(0.8, 1.6),
+                       rng.choice([40, 70, 100]), 0.75, lift=(0.05, 0.7))
+    for x in np.arange(250, 450, 28):
+        x += rng.uniform(-3, 3)
         yb = 356 - (x - 250) * 0.12
-        ink.brush(ctx, [(x, yb), (x, yb - 32)], 4, 40, taper=(0.02, 0.05))
-    ink.brush(ctx, [(246, 334), (450, 310)], 3, 50, taper=(0.02, 0.02))
-    ink.brush(ctx, [(246, 348), (450, 324)], 2.5, 60, taper=(0.02, 0.02))
+        ink.stroke(ctx, [(x, yb + rng.uniform(-1, 2)), (x + rng.uniform(-1.5, 1.5), yb - rng.uniform(28, 36))],
+                   rng.uniform(3.2, 4.6), rng.choice([12, 24, 40]), lift=(0.03, 0.08), rng=rng, dry=0.2)
+    ink.stroke(ctx, [(246, 334), (350, 322), (450, 310)], 3, 36, lift=(0.03, 0.2), rng=rng, dry=0.3)
+    ink.stroke(ctx, [(246, 348), (350, 336), (450, 324)], 2.5, 50, lift=(0.03, 0.2), rng=rng, dry=0.3)
+
+
+def background(rng):
+    w, h = 450, 480
+    v = ink.paper((h, w), rng)
+    # evening: the moon left as bare paper in a soft ring of wash
+    ring = [(282 + 36 * math.cos(a), 48 + 33 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, False)]
+    v = ink.wash(v, [ring], 9, 196, 0.55)
+    moon = [(282 + 19 * math.cos(a), 48 + 19 * math.sin(a)) for a in np.linspace(0, 2 * math.pi, 16, False)]
+    v = ink.wash(v, [moon], 0.8, 250, 1.0)
+    v = ink.wash(v, [[(272, 50), (280, 47), (282, 55), (274, 57)], [(286, 38), (293, 40), (290, 45)]], 1.5, 226, 0.5)
+    # far hills and pines in the mist, soft washes only
+    v = ink.wash(v, [[(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)]], 4, 196, 0.45)
+    # each far pine a trunk and a few tiers of needles, soft in the mist
+    tiers, trunks = [], []
+    for k in range(9):
+        x = 250 + k * 22 + rng.uniform(-7, 7)
+        yb = 272 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
+        hh = rng.uniform(30, 44)
+        trunks.append([(x - 1, yb), (x - 0.6, yb - hh), (x + 0.6, yb - hh), (x + 1, yb)])
+        n = int(rng.uniform(3, 5))
+        for j in range(n):
+            ty = yb - 6 - (hh - 6) * j / n + rng.uniform(-2, 2)
+            tw = rng.uniform(7, 11) * (1 - 0.55 * j / n)
+            lean = rng.uniform(-2, 2)
+            tiers.append([(x - tw, ty + 1.5), (x + lean - tw * 0.3, ty - 3.5), (x + lean + tw * 0.4, ty - 3),
+                          (x + tw, ty + 1), (x, ty + 2.6)])
+    v = ink.wash(v, trunks, 0.8, 150, 0.6)
+    v = ink.wash(v, tiers, 1.3, 140, 0.6)
+    surf, ctx = ink.layer(w, h)
+    roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (252, 194), (240, 212), (20, 214)]
+    hut(ctx, rng)
+    thatch(ctx, roof, rng)
+    branch(ctx, rng)
+    path_and_fence(ctx, rng)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
-    # soft washes: mist among the far pines, shade under the eaves, the path's dip
-    v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 248, 0.6)
-    v = ink.wash(v, [[(18, 212), (232, 212), (232, 236), (18, 240)]], 6, 70, 0.4)
-    v = ink.wash(v, [[(0, 470), (0, 440), (120, 430), (260, 400), (300, 420), (150, 470)]], 12, 120, 0.25)
+    # soft washes: shade under the eaves, damp at the foot of the wall, mist
+    # among the far pines, the path's dip
+    v = ink.wash(v, [[(18, 204), (232, 204), (232, 228), (18, 234)]], 5, 20, 0.75)
+    v = ink.wash(v, [[(22, 318), (60, 312), (118, 322), (118, 340), (22, 340)],
+                     [(210, 300), (226, 296), (226, 338), (210, 338)]], 6, 150, 0.3)
+    v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 246, 0.5)
+    v = ink.wash(v, [[(0, 470), (0, 440), (120, 430), (260, 400), (300, 420), (150, 470)]], 12, 150, 0.25)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (320, 369, 0, 129))
     return ink.frame_and_fade(v, "right", 54)
 
 
 def build():
-    rng = np.random.default_rng(11)
+    # each picture draws from its own seed, so redrawing one leaves the others as they were
     art = {}
-    g, a, shadow = body(rng)
-    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110, bare=shadow), "cov": a}
+    g, a, shadow = body(np.random.default_rng(11))
+    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110, tones=None, bare=shadow), "cov": a}
     for k in (0, 2):
-        g, a = face(k, rng)
-        art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k), "cov": a}
+        g, a = face(k, np.random.default_rng(12 + k))
+        art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k, tones=None), "cov": a}
     for k in (0, 2, 4):
-        g, a = hat(k)
-        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k), "cov": a}
-    art["aoboze.back"] = {"values": background(rng)}
-    art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=rng)}
+        g, a, cord = hat(k)
+        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k, tones=None, bare=cord), "cov": a}
+    art["aoboze.back"] = {"values": background(np.random.default_rng(17))}
+    art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=np.random.default_rng(18))}
     return art

@@ -363,3 +363,40 @@ class SkullJoins(unittest.TestCase):
                 with self.subTest(v=v, at=(round(x), round(y))):
                     bx, by = int(round(69 + v + x)), int(round(345 - v + y))
                     self.assertLessEqual(self.lv[back[by - 1:by + 2, bx - 1:bx + 2]].max(), 85)
+
+
+class MonkJoins(unittest.TestCase):
+    """Body, face and hat of the monk are drawn as three pictures at fixed
+    places; they must meet as one figure: the head on the collar, the level
+    and tilted hat low on the head, the tipped hat resting on it (not floating
+    above it) before it flies."""
+    # (lower picture's mask, its place), (upper picture's mask, its place), least overlap in pixels
+    CASES = [
+        (("body(1)", 38, 270), ("face(1)", 91, 250), 120),
+        (("body(1)", 38, 270), ("face(3)", 91, 250), 120),
+        (("face(1)", 91, 250), ("hat(3)", 51, 245), 500),
+        (("face(1)", 91, 250), ("hat(1)", 51, 245), 500),
+        (("face(3)", 91, 250), ("hat(5)", 91, 217), 300),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pics = built()
+
+    def placed(self, name, x, y):
+        m = self.pics["aoboze." + name] == bmp.BLACK
+        stage = np.zeros((480, 640), dtype=bool)
+        stage[y:y + m.shape[0], x:x + m.shape[1]] = m
+        return stage
+
+    def test_pictures_meet(self):
+        for low, high, least in self.CASES:
+            with self.subTest(low=low[0], high=high[0]):
+                overlap = np.count_nonzero(self.placed(*low) & self.placed(*high))
+                self.assertGreaterEqual(overlap, least)
+
+    def test_staff_head_inside_the_picture(self):
+        # the ringed head of the staff stands above the shoulders, whole: nothing cut at the top edge
+        m = self.pics["aoboze.body(1)"] == bmp.BLACK
+        self.assertFalse(m[0].any())
+        self.assertTrue(m[2:30, 5:40].any())
