@@ -175,9 +175,6 @@ class Rules(unittest.TestCase):
         self.assertIn("aoboze.hat(6)", msg)
 
 
-if __name__ == "__main__":
-    unittest.main()
-
 
 class Finish(unittest.TestCase):
     """The figures' last pass: an outline inside the silhouette, pressed on
@@ -400,3 +397,7 @@ class MonkJoins(unittest.TestCase):
         m = self.pics["aoboze.body(1)"] == bmp.BLACK
         self.assertFalse(m[0].any())
         self.assertTrue(m[2:30, 5:40].any())
+
+
+if __name__ == "__main__":
+    unittest.main()
