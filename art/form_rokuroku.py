@@ -1,6 +1,7 @@
 """Form `rokuroku`: the woman whose head flies on a stretching neck."""
 import math
 
+import cairo
 import numpy as np
 
 import ink
@@ -26,7 +27,7 @@ def neck_width(r):
     r = np.asarray(r, dtype=float)
     t = np.clip(r, 0, NECK_H) / NECK_H
     wobble = 0.6 * np.sin(r / 23.0 + 0.7) + 0.3 * np.sin(r / 9.5)
-    return 13.0 + 4.0 * t + wobble * np.clip(r / 30, 0, 1) + 15.0 * np.clip((r - 290) / 90, 0, 1) ** 2
+    return 10.5 + 7.5 * t + wobble * np.clip(r / 30, 0, 1) + 13.0 * np.clip((r - 290) / 90, 0, 1) ** 2
 
 
 def drawn_centre(c):
@@ -35,7 +36,7 @@ def drawn_centre(c):
     still touches the side, no more than a pixel and a half is cut)."""
     rows = np.arange(NECK_H)
     half = neck_width(rows) / 2
-    d = np.clip(c, half - 0.5, NECK_PIC_W + 0.5 - half) - c
+    d = np.clip(c, half - 1.5, NECK_PIC_W + 1.5 - half) - c
     # smoothed twice, so the S bends round instead of kinking where it is pulled in
     c = c + ink.blur(d[:, None], 10.0, 0.0)[:, 0]
     return ink.blur(c[:, None], 5.0, 0.0)[:, 0]
@@ -51,7 +52,30 @@ STUB_W = neck_width(0) + 0.5
 FACE_WIDEN = 1.12
 
 
-SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 238, 221, 187, 128
+SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 242, 226, 178, 130
+
+
+def soft(ctx, sigma, tone, draw, a=1.0):
+    """A wash with a soft edge: the shapes draw(c) fills, under ctx's own
+    transform, blurred by sigma picture pixels and laid in tone only over what
+    is already painted (and inside ctx's clip), so the coverage never grows."""
+    tgt = ctx.get_target()
+    w, h = tgt.get_width(), tgt.get_height()
+    surf, c2 = ink.layer(w, h)
+    c2.set_matrix(ctx.get_matrix())
+    draw(c2)
+    _, al = ink.read(surf)
+    al = np.clip(ink.blur(al, sigma * ink.SS) * a, 0, 1)
+    m = cairo.ImageSurface(cairo.FORMAT_A8, w, h)
+    buf = np.ndarray((h, m.get_stride()), dtype=np.uint8, buffer=m.get_data())
+    buf[:, :w] = (al * 255 + 0.5).astype(np.uint8)
+    m.mark_dirty()
+    ctx.save()
+    ctx.identity_matrix()
+    ctx.set_operator(cairo.OPERATOR_ATOP)
+    ink.grey(ctx, tone)
+    ctx.mask_surface(m, 0, 0)
+    ctx.restore()
 
 
 def _frame(c):
@@ -65,59 +89,51 @@ def _frame(c):
 
 def flesh(ctx, c, wv, rng, throat=True):
     """A length of neck along the dense centre line c with widths wv, in the
-    heads' hand: the pale skin of the lit side, one flat mid wash and one
-    darker wash down the side away from the lamp, their edges wandering as a
-    loaded brush leaves them; the nape's contour one long heavy stroke, the
-    throat's a lighter one that breaks; inside it the long tendon of the
-    throat, and skin folds where the neck bends."""
+    faces' hand: pale skin, a soft mid wash down the side away from the lamp
+    that follows the neck round its bends, a darker wash in its hollow, a pale
+    light along the lit side; with throat, the creases of the skin as light
+    brush strokes, closer where the neck bends, and the long tendon."""
     side, along = _frame(c)
     n = len(c)
     lo = ink.smooth_noise((n, 1), rng, 10.0)[:, 0]
     # the throat's contour swells and slims with the muscle under it; the nape's runs smooth
-    bump = 1.4 * (0.5 + 0.5 * np.sin(along / 29.0 + 1.0)) * (0.6 + 0.4 * np.sin(along / 11.0))
+    bump = 1.2 * (0.5 + 0.5 * np.sin(along / 29.0 + 1.0)) * (0.6 + 0.4 * np.sin(along / 11.0))
     c = c - side * (bump / 2)[:, None]
     wv = wv + bump
-    # the skin over the whole width (the figure's coverage), turning round
-    # the neck in the faces' greys: a lit strip along the lamp's edge, the skin,
-    # a mid wash past the middle and a shadow wash down the nape side
     ink.ribbon(ctx, c, wv, SKIN)
-    lw = wv * (0.24 + 0.06 * np.roll(lo, n // 2))
-    ink.ribbon(ctx, c - side * ((wv - lw) / 2 - 0.6)[:, None], lw, SKIN_LIT)
-    mw = wv * (0.62 + 0.1 * lo)
-    ink.ribbon(ctx, c + side * ((wv - mw) / 2)[:, None], mw, SKIN_MID)
-    sw = wv * (0.32 + 0.08 * np.roll(lo, n // 3))
-    ink.ribbon(ctx, c + side * ((wv - sw) / 2)[:, None], sw, SKIN_SHADOW)
+
+    def band(frac, inset, shift=1.0):
+        fw = wv * frac
+        return lambda c2: ink.ribbon(c2, c + shift * side * ((wv - fw) / 2 - inset)[:, None], fw, 0)
+
+    soft(ctx, 0.75, SKIN_MID, band(0.58 + 0.1 * lo, 0.0))
+    soft(ctx, 0.6, SKIN_SHADOW, band(0.22 + 0.06 * np.roll(lo, n // 3), 0.8))
+    soft(ctx, 0.5, SKIN_LIT, band(0.2 + 0.05 * np.roll(lo, n // 2), 1.4, -1.0))
     if not throat:
         return
-    # the tendon of the throat: long lifted strokes a third in from the lit edge
+    # the tendon of the throat: long lifted strokes a third in from the lit edge, broken
     cut = np.sort(rng.choice(np.arange(n // 8, n - n // 8), 3, replace=False))
     for s0, s1 in zip(np.r_[0, cut], np.r_[cut, n]):
-        s0 += int(rng.integers(2, 6))
-        if s1 - s0 < 6:
+        s0 += int(rng.integers(4, 12))
+        if s1 - s0 < 10:
             continue
-        tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * 0.2)[:, None]
-        ink.stroke(ctx, tc[::2], 0.7, 128, 0.85, lift=(0.25, 0.35), smooth=False, rng=rng)
-    # folds of skin on the inside of each bend
+        tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * rng.uniform(0.12, 0.22))[:, None]
+        ink.stroke(ctx, tc[::3], rng.uniform(0.5, 0.8), rng.uniform(168, 188), 0.9, lift=(0.3, 0.4),
+                   smooth=False, rng=rng)
+    # creases across the skin: short curved strokes from the shadow side, each its own length and weight;
+    # they gather on the inside of each bend, where the skin folds
     d2 = np.gradient(np.gradient(c[:, 0]))
-    bend = ink.blur(d2[:, None], 8.0, 0.0)[:, 0]
-    for i in range(12, n - 12):
-        if abs(bend[i]) < 0.035 or abs(bend[i]) < np.max(np.abs(bend[i - 12:i + 13])):
-            continue
-        inner = np.sign(bend[i]) * side[i]   # the concave side of the curve
+    bend = np.abs(ink.blur(d2[:, None], 8.0, 0.0)[:, 0])
+    i = int(rng.integers(10, 30))
+    while i < n - 20:
         tang = np.array([side[i][1], -side[i][0]])
-        for k in (-1, 0, 1):
-            p0 = c[i] + tang * 3.2 * k + inner * wv[i] * 0.5
-            p1 = c[i] + tang * (3.2 * k + 0.8) + inner * wv[i] * (0.05 + 0.05 * abs(k))
-            ink.stroke(ctx, [p0, (p0 + p1) / 2 + tang * 0.5, p1], 0.6, 96, 0.9, lift=(0.1, 0.6))
-    # the nape: one long pressed stroke; the throat: a hair that breaks
-    ink.stroke(ctx, c + side * (wv / 2 - 0.5)[:, None], 1.2, 25, lift=(0.04, 0.04), swell=0.4, rng=rng,
-               smooth=False)
-    keep = ink.smooth_noise((n, 1), rng, 6.0)[:, 0] < 0.9
-    idx = np.nonzero(keep)[0]
-    for run in np.split(idx, np.nonzero(np.diff(idx) > 1)[0] + 1):
-        if len(run) > 6:
-            ink.stroke(ctx, c[run] - side[run] * (wv[run] / 2 - 0.35)[:, None], 0.6, 40, 0.9,
-                       lift=(0.2, 0.2), smooth=False)
+        reach = rng.uniform(0.45, 0.85)
+        p0 = c[i] + side[i] * wv[i] * 0.46
+        p1 = c[i] + side[i] * wv[i] * (0.46 - reach) + tang * rng.uniform(-1.0, 1.5)
+        mid = (p0 + p1) / 2 + tang * rng.uniform(0.6, 1.6)
+        ink.stroke(ctx, [p0, mid, p1], rng.uniform(0.6, 1.1), rng.uniform(90, 140), 0.9,
+                   lift=(0.15, 0.6), rng=rng)
+        i += int(rng.uniform(26, 60) / (1 + 25 * bend[i]))
 
 
 def neck_line(r0, r1, step=2):
@@ -204,15 +220,27 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
     # an egg-shaped face, full at the cheeks and narrowing to a small chin
     oval = [(12.5 * math.cos(a) * (1 - 0.2 * max(0.0, math.sin(a)) ** 2), 16 * math.sin(a))
             for a in np.linspace(0, 2 * math.pi, 20, endpoint=False)]
+    skin = 234 - 100 * shade
     ctx.save()
-    ink.blob_clipped(ctx, oval, 232 - 105 * shade)   # washes stay on the face, so the shaded twin keeps the outline
-    # the cheek away from the lamp in one flat wash
-    ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
-                   (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
+    ink.blob_clipped(ctx, oval, skin)   # washes stay on the face, so the shaded twin keeps the outline
+    # the modelling in soft washes: the cheek and temple away from the lamp, the sockets
+    # of the eyes, the shadow under the nose and lip, and under the jaw where the face turns under
+    t = turn
+    soft(ctx, 1.0, skin - 34, lambda c: ink.blob(c, [(5 * t, -17), (14 * t, -8), (14 * t, 8), (7 * t, 16),
+                                                     (3 * t, 16), (7.5 * t, 6), (8 * t, -5)], 0))
+    soft(ctx, 0.8, skin - 26, lambda c: [ink.ellipse(c, s_ * 5.2 + 1.0 * t, -2.6, 3.8, 2.4, 0) for s_ in (-1, 1)])
+    soft(ctx, 0.7, skin - 30, lambda c: ink.blob(c, [(1.4 * t, -2), (3.2 * t, 4), (1.4 * t, 6.2),
+                                                     (-0.6 * t, 5.4), (0.8 * t, 3)], 0))
+    soft(ctx, 0.6, skin - 24, lambda c: ink.ellipse(c, 0.9 * t, 11.4, 2.2, 0.9, 0))
+    soft(ctx, 1.1, skin - 44, lambda c: ink.blob(c, [(-13, 10), (-5, 15.5), (3 * t, 17.5), (13, 10),
+                                                     (13, 22), (-13, 22)], 0))
+    # and the light on the brow and the near cheek
+    soft(ctx, 1.2, min(skin + 10, 246), lambda c: ink.blob(c, [(-6 * t, -13), (1 * t, -12.5), (-2 * t, -6),
+                                                               (-8.5 * t, 1), (-10 * t, -6)], 0))
     ctx.restore()
     ctx.restore()
-    # the face's outline: a hair towards the lamp, pressed on the far cheek
-    ink.contour(ctx, oval, 1.0, 30, (-0.7 * turn, -0.7), dark_gain=1.0)
+    # the face's outline: a thin pale line, a hair towards the lamp, fuller at the far cheek and chin
+    ink.contour(ctx, oval, 0.8, 60, (-0.7 * turn, -0.7), dark_gain=1.0)
     # hair parted in the middle, drawn down over the temples in two wings,
     # and falling in a lock down each side of the face past the chin
     for side in (-1, 1):
@@ -230,25 +258,32 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
     for side in (-1, 1):
         ex = side * 5.2 + 1.0 * turn
         outer = side   # the outer corner of each eye lifts a little
-        # the eye: a slim almond under a heavy lid, the pupil half hidden
-        ink.blob(ctx, [(ex - 3.3, -1.1 + 0.3 * outer), (ex, -2.3), (ex + 3.3, -1.1 - 0.3 * outer),
-                       (ex, -0.3)], 238)
-        ink.ellipse(ctx, ex + 0.7 * turn, -1.1, 1.2, 1.1, 8)
+        far = side == turn
+        # the eye half closed under a heavy lid, looking down: a slim almond, the pupil half hidden
+        ink.blob(ctx, [(ex - 3.1, -1.0 + 0.3 * outer), (ex, -1.9), (ex + 3.1, -1.0 - 0.3 * outer),
+                       (ex, -0.4)], 226 - 60 * shade)
+        ink.ellipse(ctx, ex + 0.6 * turn, -0.9, 1.15, 0.95, 10)
         # the white of the eye, on the side the pupil looks away from, laid on after the washes (see glint)
-        dx, dy = ctx.user_to_device(ex - 1.7 * turn, -1.2)
+        dx, dy = ctx.user_to_device(ex - 1.7 * turn, -1.1)
         glints.append((int(dy // ink.SS), int(dx // ink.SS)))
-        ink.stroke(ctx, [(ex - 3.8 * outer, -0.8), (ex - 0.6 * outer, -2.5), (ex + 3.8 * outer, -1.9)], 1.2,
-                   8, lift=(0.15, 0.35))
-        ink.stroke(ctx, [(ex - 2.4, 0.0), (ex + 2.4, -0.1)], 0.4, 120, 0.7, lift=(0.3, 0.3))
-        # thin brows, high on the forehead
+        # the upper lid: one stroke pressed in the middle, lifting off past the outer corner
+        ink.stroke(ctx, [(ex - 3.6 * outer, -0.7), (ex - 0.8 * outer, -2.2), (ex + 2.2 * outer, -2.0),
+                         (ex + 4.0 * outer, -1.1)], 1.1 if far else 1.25, 10, lift=(0.2, 0.45))
+        # the lower lid a mere touch
+        ink.stroke(ctx, [(ex - 1.6, 0.3), (ex + 1.8, 0.2)], 0.35, 150 - 60 * shade, 0.7, lift=(0.4, 0.4))
+        # thin brows, high on the forehead, fading towards the temple
         bx = ex * 0.95
-        ink.stroke(ctx, [(bx - 3.0, -7.4), (bx - 0.2, -8.6), (bx + 3.0, -8.0)], 0.8, 40, 0.95,
-                   lift=(0.25, 0.5))
-    ink.stroke(ctx, [(0.9 * turn, 0.2), (1.7 * turn, 4.3), (0.2 * turn, 5.1)], 0.6, 105, lift=(0.2, 0.3))
-    # a small mouth: the lower lip's dab of colour and the line between the lips
+        ink.stroke(ctx, [(bx - 2.6 * outer, -8.0), (bx - 0.2 * outer, -8.7), (bx + 2.9 * outer, -8.2)],
+                   0.65 if far else 0.75, 70 - 30 * shade, 0.95, lift=(0.15, 0.65))
+    # the nose: one pale line down its shadow side, and the nostril's touch
+    ink.stroke(ctx, [(1.1 * turn, 0.8), (1.8 * turn, 3.9), (0.9 * turn, 5.1)], 0.5, 120 - 40 * shade,
+               lift=(0.4, 0.3))
+    ink.stroke(ctx, [(-0.3 * turn, 5.3), (0.5 * turn, 5.5)], 0.5, 95 - 40 * shade, lift=(0.3, 0.3))
+    # a small closed mouth, its corners lifted a little: the calm that is the eerie part
     mx = 0.9 * turn
-    ink.blob(ctx, [(mx - 1.7, 8.9), (mx, 8.6), (mx + 1.7, 8.9), (mx, 10.3)], 70 - 30 * shade)
-    ink.stroke(ctx, [(mx - 2.3, 8.6), (mx, 9.0), (mx + 2.3, 8.6)], 0.6, 15, lift=(0.3, 0.3))
+    ink.blob(ctx, [(mx - 1.5, 9.1), (mx, 8.9), (mx + 1.5, 9.1), (mx, 10.2)], 95 - 40 * shade)
+    ink.stroke(ctx, [(mx - 2.6, 8.1), (mx - 1.2, 8.9), (mx, 9.05), (mx + 1.2, 8.9), (mx + 2.6, 8.1)], 0.55, 20,
+               lift=(0.35, 0.35))
     ctx.restore()
     return glints
 
@@ -378,7 +413,7 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
         # the chin's shadow falls on the top of the neck
         m = len(c) // 2
-        ink.ribbon(ctx, c[:m], np.full(m, STUB_W - 1.5), 146, 0.9)
+        soft(ctx, 0.8, 150, lambda c2: ink.ribbon(c2, c[:m], np.full(m, STUB_W), 0))
     elif k != 12:   # head 14: the neck leaves from behind the jaw as the neck picture draws it, under the hair
         c = np.array([(jx - C[0] + C[r], jy + r) for r in range(0, 50)], dtype=float)
         flesh(ctx, c, neck_width(c[:, 1] - jy), nrng, throat=False)
@@ -580,19 +615,18 @@ def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    # the neck's washes snap to its own skin tones, not the bone of the skulls; it draws its own contours
-    tones = (25, 96, SKIN_SHADOW, SKIN_MID, SKIN, SKIN_LIT)
-    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0, tones=tones), "cov": a}
+    # the neck keeps its soft washes as painted, as the faces do
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.8, tones=None), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
         # head(12)'s neck runs on out of the picture: no ink across the cut
         edge = np.zeros_like(a)
         if k == 12:
             edge[-3:], edge[:, -3:] = 1, 1
-        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, seed, bare=edge), eyes), "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, seed, bare=edge, tones=None), eyes), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
         g, a, eyes = head(src, 100 + src, shade=0.5)
-        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, 100 + src), eyes), "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, 100 + src, tones=None), eyes), "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
     return art
