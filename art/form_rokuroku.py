@@ -160,11 +160,38 @@ def draw_neck(ctx, rng):
     scm = c[rows] - side[rows] * (wv[rows] * (0.36 - 0.3 * t ** 1.5))[:, None]
     ink.stroke(ctx, scm, 0.8, 187, 0.9, lift=(0.4, 0.2), smooth=False)
     nape_hair(ctx, c, wv, side, rng)
+    jaw_and_hair(ctx, rng)
     # above the collar the two tendons close on the hollow of the throat
     for s in (-1, 1):
         ink.stroke(ctx, [(C[y - r] + s * k, y - r) for r, k in ((44, 8), (20, 5), (3, 1.2))], 1.0, 96, 0.9,
                    lift=(0.3, 0.2))
     kimono_collar(ctx, x, y)
+
+
+def jaw_and_hair(ctx, rng):
+    """The neck's top end as it is under the head: the throat rounds forward
+    into the underside of the chin, in shadow, and behind it her hair gathers
+    at the nape and lets a few loose strands fall.  (On the stage a head
+    always covers these rows; they make the neck a neck when seen alone.)"""
+    x0 = C[0]
+    left = x0 - neck_width(0) / 2
+    ink.blob(ctx, [(left + 0.8, 18), (left - 2.2, 8), (left - 7.5, 3), (left - 10, -2), (x0 + 3, -2),
+                   (x0 + 2, 8)], SKIN)
+    soft(ctx, 0.7, SKIN_SHADOW + 12, lambda c2: ink.blob(c2, [(left + 1.5, 15), (left - 2.5, 6.5), (left - 9, 1.5),
+                                                             (left - 6, 0), (left - 0.5, 3.5), (left + 3, 10)], 0))
+    # where the jaw's underside turns into the throat
+    ink.stroke(ctx, [(left + 0.5, 13), (left + 3, 7.5), (x0 + 2.5, 2.5)], 0.7, 120, 0.9, lift=(0.3, 0.5))
+    # the hair at the nape, and loose strands falling from it over the neck and off it
+    ink.blob(ctx, [(x0 + 0.5, -3), (x0 + 15, -3), (x0 + 14, 3), (x0 + 9, 10), (x0 + 4.5, 17), (x0 + 3.5, 7)], 14)
+    for k in range(4):
+        sx = x0 + rng.uniform(5, 13)
+        end = rng.uniform(22, 38)
+        pts = [(sx, 0)]
+        for y in np.linspace(6, end, 4):
+            r = int(y)
+            pts.append((C[r] + neck_width(r) / 2 + rng.uniform(-3.5, 3.0) + 0.15 * (end - y), y))
+        ink.stroke(ctx, pts, rng.uniform(0.8, 1.4), rng.choice([12, 20, 28]), lift=(0.05, 0.6), rng=rng)
+        ink.stroke(ctx, pts, rng.uniform(0.35, 0.5), rng.uniform(150, 200), 0.9, lift=(0.2, 0.7), rng=rng)
 
 
 def nape_hair(ctx, c, wv, side, rng):
