@@ -55,7 +55,7 @@ FACE_WIDEN = 1.12
 SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 242, 226, 178, 130
 
 
-def soft(ctx, sigma, tone, draw, a=1.0):
+def soft(ctx, sigma, tone, draw, a=1.0, scale=ink.SS):
     """A wash with a soft edge: the shapes draw(c) fills, under ctx's own
     transform, blurred by sigma picture pixels and laid in tone only over what
     is already painted (and inside ctx's clip), so the coverage never grows."""
@@ -65,7 +65,7 @@ def soft(ctx, sigma, tone, draw, a=1.0):
     c2.set_matrix(ctx.get_matrix())
     draw(c2)
     _, al = ink.read(surf)
-    al = np.clip(ink.blur(al, sigma * ink.SS) * a, 0, 1)
+    al = np.clip(ink.blur(al, sigma * scale) * a, 0, 1)
     m = cairo.ImageSurface(cairo.FORMAT_A8, w, h)
     buf = np.ndarray((h, m.get_stride()), dtype=np.uint8, buffer=m.get_data())
     buf[:, :w] = (al * 255 + 0.5).astype(np.uint8)
@@ -490,11 +490,11 @@ def background(rng):
     w, h = 440, 480
     v = ink.paper((h, w), rng, base=232)
     surf, ctx = ink.layer(w, h)
-    # back wall: an earthen wall in mottled wash between wooden pillars
+    # back wall: an earthen wall in a calm wash between wooden pillars
     ink.poly(ctx, [(0, 0), (440, 0), (440, 300), (0, 300)], 205, 0.55)
     g0, a0 = ink.read(surf)
     v = ink.over(v, g0, a0)
-    v = v - 10 * ink.smooth_noise(v.shape, rng, 6.0) * (np.arange(h)[:, None] < 300)
+    v = v - 4 * ink.smooth_noise(v.shape, rng, 16.0) * (np.arange(h)[:, None] < 300)
     surf, ctx = ink.layer(w, h)
     for x in (150, 330):
         ink.poly(ctx, [(x - 5, 0), (x + 5, 0), (x + 5, 300), (x - 5, 300)], 120)
@@ -507,19 +507,26 @@ def background(rng):
     ink.line(ctx, [(0, 44), (440, 42)], 1.4, 25, smooth=False)
     # tatami floor with its dark cloth borders
     ink.poly(ctx, [(0, 300), (440, 296), (440, 480), (0, 480)], 196, 0.85)
-    for k in range(60):
-        y = 300 + (k / 60) ** 1.3 * 180
-        ink.line(ctx, [(0, y), (440, y - 2)], 0.6, 160, 0.6, smooth=False)
+    # the rush weave: lines closer towards the back, each laid by hand, its own weight and tone
+    for k in range(44):
+        y = 300 + (max(k + rng.uniform(-0.3, 0.3), 0) / 44) ** 1.3 * 180
+        x0_, x1_ = rng.uniform(-20, 60), rng.uniform(380, 460)
+        ink.line(ctx, [(x0_, y), (x1_, y - 2 * (x1_ - x0_) / 440)], rng.uniform(0.4, 0.8), rng.uniform(150, 178),
+                 rng.uniform(0.4, 0.7), smooth=False)
     for pts in ([(0, 300), (440, 296)], [(0, 372), (440, 366)], [(-40, 480), (60, 300)], [(230, 480), (250, 298)],
                 [(470, 480), (420, 296)]):
         ink.line(ctx, pts, 3.2, 45, 0.9, smooth=False)
     # a paper window, bright, where the name strip comes down
-    ink.poly(ctx, [(34, -10), (116, -10), (116, 158), (34, 158)], 60)
+    ink.poly(ctx, [(34, -10), (116, -10), (116, 158), (34, 158)], 28)
     ink.poly(ctx, [(40, -10), (110, -10), (110, 152), (40, 152)], 250)
     for x in (57.5, 75, 92.5):
         ink.line(ctx, [(x, 0), (x, 152)], 0.9, 170, 0.5, smooth=False)
     for y in (48, 83, 118):
         ink.line(ctx, [(40, y), (110, y)], 0.9, 170, 0.5, smooth=False)
+    # the alcove beyond the far pillar, deep in shadow, its floor board catching a little light
+    ink.poly(ctx, [(336, 44), (440, 42), (440, 238), (336, 240)], 40)
+    ink.poly(ctx, [(336, 240), (440, 238), (440, 248), (336, 250)], 96)
+    ink.line(ctx, [(336, 240), (440, 238)], 1.6, 15, smooth=False)
     # folding screen: six panels with pine and waves
     x0, x1, y0, y1 = 160, 360, 120, 312
     for i in range(6):
@@ -538,33 +545,37 @@ def background(rng):
                       (186, 230, 12)):
         ink.pine_clump(ctx, cx, cy, r, rng)
     for k in range(5):
-        yb = 262 + 9 * k
-        pts = [(163 + 12 * j, yb + 4 * math.sin(j * 1.3 + k)) for j in range(17)]
-        ink.line(ctx, pts, 1.1, 70 + 10 * k, 0.85)
-        for j in range(0, 16, 4):
+        yb = 262 + 9 * k + rng.uniform(-2, 2)
+        ph = rng.uniform(0, 6.3)
+        pts = [(163 + 12 * j, yb + rng.uniform(3, 5) * math.sin(j * 1.3 + ph)) for j in range(17)]
+        ink.stroke(ctx, pts, rng.uniform(0.8, 1.4), 70 + 10 * k, 0.85, lift=(0.1, 0.2), rng=rng)
+        for j in sorted(rng.choice(np.arange(1, 15), 3, replace=False)):
             cx, cy = pts[j][0] + 6, pts[j][1] - 2
-            ink.line(ctx, [(cx - 4, cy + 2), (cx, cy - 2), (cx + 4, cy), (cx + 2, cy + 2)], 0.9, 70, 0.8)
+            r = rng.uniform(2.5, 4.5)
+            ink.stroke(ctx, [(cx - r, cy + 2), (cx, cy - r / 2 - 0.5), (cx + r, cy), (cx + r / 2, cy + 2)],
+                       rng.uniform(0.6, 1.0), rng.uniform(55, 85), 0.8, lift=(0.1, 0.5), rng=rng)
     ink.brush(ctx, [(x0, y0), (x1, y0 + 2)], 5, 5, taper=(0.01, 0.01))
     ink.brush(ctx, [(x0, y1), (x1, y1 + 2)], 5, 5, taper=(0.01, 0.01))
     # lamp stand with its paper shade, glowing
     ink.radial(ctx, 61, 215, 80, 255, 245, 0.75, 0.0)
-    ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 50)
+    ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 20)
     ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 250)
     ink.radial(ctx, 61, 222, 24, 255, 235, 1.0, 0.0)
-    ink.line(ctx, [(61, 180), (61, 250)], 1.4, 50, smooth=False)
-    ink.line(ctx, [(40, 215), (82, 215)], 1.4, 50, smooth=False)
+    ink.line(ctx, [(61, 180), (61, 250)], 1.6, 28, smooth=False)
+    ink.line(ctx, [(40, 215), (82, 215)], 1.6, 28, smooth=False)
     ink.edge(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 2.6)
     for x in (44, 78):
         ink.brush(ctx, [(x, 250), (x - 4, 330)], 3, 40, taper=(0.02, 0.02))
     ink.brush(ctx, [(30, 330), (92, 330)], 4, 40, taper=(0.05, 0.05))
     # small chest of drawers
     ink.poly(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)], 120)
-    ink.radial(ctx, 320, 270, 40, 150, 120, 0.6, 0.0)
+    ink.poly(ctx, [(340, 250), (358, 250), (358, 330), (344, 330)], 92, 0.8)   # its side, turned from the lamp
     for y in (270, 290, 310):
         ink.line(ctx, [(300, y), (358, y)], 1.2, 30, smooth=False)
         ink.ellipse(ctx, 329, y - 10, 3, 2, 220)
         ink.ellipse(ctx, 329, y - 10, 3, 2, 20, stroke=0.8)
     ink.edge(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)])
+    ink.poly(ctx, [(298, 330), (360, 330), (364, 337), (300, 337)], 12)   # the black under it
     # the bedding she lies on, and the empty pillow
     futon = [(62, 350), (300, 334), (436, 474), (40, 474)]
     ink.poly(ctx, futon, 232)
@@ -574,57 +585,7 @@ def background(rng):
     ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
     ink.line(ctx, [(86, 344), (118, 341), (120, 352), (88, 356), (86, 344)], 1.2, 20, smooth=False)
     ink.line(ctx, [(88, 338), (116, 335), (118, 341)], 1.0, 40, smooth=False)
-    # the woman, lying along the bedding, head end at the neck cut (142, 368)
-    base = np.array([142.0, 368.0])
-    u = np.array([0.77, 0.64])
-    n = np.array([-0.64, 0.77])
-
-    def at(pts):
-        return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
-
-    sleeve_l = at([(6, -26), (26, -60), (62, -74), (84, -58), (70, -40), (40, -28)])
-    sleeve_r = at([(6, 26), (34, 46), (92, 54), (100, 36), (60, 30)])
-    robe = at([(0, -26), (10, -30), (60, -30), (120, -32), (190, -44), (230, -30), (236, 20),
-               (200, 44), (120, 36), (60, 32), (10, 30), (0, 26)])
-    for shape in (sleeve_l, sleeve_r, robe):
-        ink.blob(ctx, shape, 70)
-    ctx.save()
-    for shape in (sleeve_l, sleeve_r, robe):
-        ink.path(ctx, ink.spline(shape, closed=True))
-        ctx.close_path()
-    ctx.clip()
-    for _ in range(70):  # the kimono's pattern: pale plum flowers
-        p = base + rng.uniform(-10, 240) * u + rng.uniform(-75, 55) * n
-        r = rng.uniform(3.5, 6)
-        for i in range(5):
-            ang = 2 * math.pi * i / 5 + p[0]
-            ink.ellipse(ctx, p[0] + r * 0.7 * math.cos(ang), p[1] + r * 0.7 * math.sin(ang), r * 0.5, r * 0.5,
-                        205, 0.85)
-        ink.ellipse(ctx, p[0], p[1], r * 0.3, r * 0.3, 35)
-    for k in range(8):  # folds
-        c0 = -28 + 8 * k
-        ink.line(ctx, at([(30, c0), (120, c0 * 1.1), (220, c0 * 1.3)]), 1.2, 30, 0.6)
-    ctx.restore()
-    obi = at([(82, -33), (104, -34), (104, 37), (82, 35)])
-    ink.poly(ctx, obi, 190)
-    for k in range(5):
-        ink.line(ctx, at([(84 + 4 * k, -33), (84 + 4 * k, 35)]), 0.8, 120, 0.8, smooth=False)
-    ink.line(ctx, obi + [obi[0]], 1.4, 30, smooth=False)
-    # collar crossing left over right, white under-collar
-    ink.brush(ctx, at([(-2, -14), (24, -4), (52, 6)]), 5, 235)
-    ink.brush(ctx, at([(-2, 14), (22, 4), (40, -2)]), 5, 225)
-    ink.line(ctx, at([(-2, -14), (24, -4), (52, 6)]), 1.0, 30)
-    # hands coming from the sleeves
-    for c_h, a_h in ((-66, 74), (50, 100)):
-        p = base + a_h * u + c_h * n
-        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 222, angle=0.7)
-        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 40, angle=0.7, stroke=0.9)
-    for shape in (sleeve_l, sleeve_r, robe):   # the figures' own pressed outline
-        ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1)
-    # the cut of her neck, where the flying neck grows from
-    ink.ellipse(ctx, 142, 368, 7, 4, 200)
-    ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)
-    ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
+    sleeper(ctx, rng)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
     # soft washes: the lamp's light on wall and floor, shade behind screen and chest,
@@ -636,6 +597,85 @@ def background(rng):
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (50, 99, 0, 139), feather=3)
     return ink.frame_and_fade(v, "right", 65)
+
+
+def sleeper(ctx, rng):
+    """The woman asleep on her side under the quilt, her head end at the cut of
+    the neck (142, 368): the quilt drawn up to her shoulders shows the line of
+    her body, shoulder, waist, the high hip and the legs drawn up a little;
+    above its edge her kimono's crossed collar, where the neck grows from."""
+    base = np.array([142.0, 368.0])
+    u = np.array([0.84, 0.54])    # along her body, towards her feet
+    n = np.array([-0.54, 0.84])   # across it, + towards the near (lower left) side
+
+    def at(pts):
+        return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
+
+    # her shoulders in the dark kimono, rising from under the quilt's edge
+    shoulders = at([(-3, -12), (1, -26), (9, -35), (19, -38), (24, -30), (24, 30), (14, 32), (3, 25), (-3, 12)])
+    ink.blob(ctx, shoulders, 78)
+    # the quilt: its far edge rides over shoulder, waist, the high hip and the knees drawn up;
+    # its near side drapes down to the bedding in soft swags
+    ridge = [(22, -26), (60, -20), (96, -10), (150, -30), (200, -20), (250, -12)]
+    top = [(20, -44), (40, -41), (66, -32), (94, -26), (124, -42), (152, -50), (182, -44), (214, -36),
+           (246, -30), (272, -22)]
+    near = [(282, 14), (262, 42), (228, 56), (190, 64), (160, 56), (124, 44), (90, 42), (56, 46), (30, 44),
+            (20, 38)]
+    # her shadow on the bedding, thrown away from the lamp
+    soft(ctx, 3.0, 150, lambda c2: ink.blob(c2, at([(20, -48), (150, -58), (280, -30), (290, 10), (150, -20)]), 0),
+         a=0.8, scale=1)
+    quilt = at(top + near)
+    ink.blob(ctx, quilt, 186)
+    ctx.save()
+    ink.path(ctx, ink.spline(quilt, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    # the far slope, turned from the lamp, in a mid wash; a paler one in the hollows of the drape
+    soft(ctx, 2.2, 132, lambda c2: ink.blob(c2, at(top + ridge[::-1]), 0), scale=1)
+    soft(ctx, 2.2, 160, lambda c2: ink.blob(c2, at([(90, 0), (110, 14), (104, 46), (84, 46)]), 0), scale=1)
+    soft(ctx, 2.2, 160, lambda c2: ink.blob(c2, at([(196, -6), (214, 8), (212, 44), (192, 44)]), 0), scale=1)
+    # its pattern: scattered plum blossoms, no two alike
+    for _ in range(24):
+        p = base + rng.uniform(34, 268) * u + rng.uniform(-28, 42) * n
+        r = rng.uniform(2.5, 6.0)
+        rot = rng.uniform(0, 2 * math.pi)
+        tone = rng.uniform(200, 228)
+        for i in range(5):
+            ang = 2 * math.pi * i / 5 + rot
+            ink.ellipse(ctx, p[0] + r * 0.7 * math.cos(ang), p[1] + r * 0.7 * math.sin(ang), r * 0.48, r * 0.48,
+                        tone, 0.75)
+        ink.ellipse(ctx, p[0], p[1], r * 0.28, r * 0.28, 70, 0.8)
+    # the line of her body along the top of the cover, and the folds it pulls from the hip and knees
+    ink.stroke(ctx, at(ridge[:4]), 1.5, 70, 0.8, lift=(0.3, 0.4), rng=rng)
+    ink.stroke(ctx, at(ridge[3:]), 1.8, 60, 0.8, lift=(0.2, 0.5), rng=rng)
+    for pts, w in (([(146, -26), (134, 0), (120, 22), (116, 44)], 1.8), ([(164, -26), (180, 4), (186, 34), (172, 56)], 1.5),
+                   ([(226, -16), (232, 14), (226, 46)], 1.2), ([(40, -20), (52, 8), (50, 40)], 1.1),
+                   ([(200, -14), (208, 20), (214, 50)], 0.8)):
+        ink.stroke(ctx, at(pts), w * rng.uniform(0.8, 1.2), rng.uniform(40, 90), 0.9, lift=(0.25, 0.5), rng=rng)
+    ctx.restore()
+    # the quilt's edge turned back under her chin: a pale band of its lining
+    ink.brush(ctx, at([(21, -43), (23, -10), (22, 20), (21, 40)]), 6.5, 224, taper=(0.08, 0.08))
+    ink.stroke(ctx, at([(25, -40), (27, -8), (26, 22), (25, 40)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
+    # the kimono's collar crossing at her throat: white under-collar inside a dark edge
+    ink.brush(ctx, at([(-4, -16), (8, -9), (24, -2)]), 4.2, 236)
+    ink.brush(ctx, at([(-4, 15), (8, 6), (22, 0)]), 4.2, 226)
+    ink.stroke(ctx, at([(-5, -19), (9, -12), (25, -5)]), 1.6, 20, lift=(0.1, 0.3))
+    ink.stroke(ctx, at([(-5, 18), (9, 9), (23, 2)]), 1.3, 25, lift=(0.1, 0.3))
+    # her arm out over the quilt in its sleeve, the hand resting on the cover
+    arm = at([(22, 2), (44, 4), (70, 11), (94, 17), (99, 27), (84, 33), (60, 37), (38, 32), (24, 20)])
+    ink.blob(ctx, arm, 84)
+    soft(ctx, 1.2, 58, lambda c2: ink.blob(c2, at([(22, 4), (60, 8), (96, 20), (96, 24), (60, 14), (24, 10)]), 0),
+         scale=1)
+    hp = base + 104 * u + 25 * n
+    ink.blob(ctx, [tuple(hp + q) for q in ((-5, -4), (0, -5), (7, -3), (9, 1), (4, 4), (-4, 4))], 226)
+    ink.stroke(ctx, [tuple(hp + q) for q in ((-4, 3), (2, 4), (8, 1))], 0.9, 90, 0.9, lift=(0.3, 0.3))
+    # the figures' own pressed outline round shoulders and quilt
+    for shape in (shoulders, quilt, arm):
+        ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1, rng=rng, gaps=3)
+    # the cut of her neck, where the flying neck grows from
+    ink.ellipse(ctx, 142, 368, 7, 4, 200)
+    ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)
+    ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
 
 
 def build():
