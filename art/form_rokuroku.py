@@ -52,7 +52,7 @@ STUB_W = neck_width(0) + 0.5
 FACE_WIDEN = 1.12
 
 
-SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 242, 226, 178, 130
+SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 242, 226, 170, 122
 
 
 def soft(ctx, sigma, tone, draw, a=1.0, scale=ink.SS):
@@ -87,12 +87,13 @@ def _frame(c):
     return nrm * np.sign(nrm[:, 0:1] + 1e-9), np.cumsum(ln)
 
 
-def flesh(ctx, c, wv, rng, throat=True):
+def flesh(ctx, c, wv, rng, throat=True, dim=0.0):
     """A length of neck along the dense centre line c with widths wv, in the
     faces' hand: pale skin, a soft mid wash down the side away from the lamp
     that follows the neck round its bends, a darker wash in its hollow, a pale
     light along the lit side; with throat, the creases of the skin as light
-    brush strokes, closer where the neck bends, and the long tendon."""
+    brush strokes, closer where the neck bends, and the long tendon.  dim
+    darkens all its tones (a shaded head's stub)."""
     side, along = _frame(c)
     n = len(c)
     lo = ink.smooth_noise((n, 1), rng, 10.0)[:, 0]
@@ -100,15 +101,15 @@ def flesh(ctx, c, wv, rng, throat=True):
     bump = 1.2 * (0.5 + 0.5 * np.sin(along / 29.0 + 1.0)) * (0.6 + 0.4 * np.sin(along / 11.0))
     c = c - side * (bump / 2)[:, None]
     wv = wv + bump
-    ink.ribbon(ctx, c, wv, SKIN)
+    ink.ribbon(ctx, c, wv, SKIN - dim)
 
     def band(frac, inset, shift=1.0):
         fw = wv * frac
         return lambda c2: ink.ribbon(c2, c + shift * side * ((wv - fw) / 2 - inset)[:, None], fw, 0)
 
-    soft(ctx, 0.75, SKIN_MID, band(0.58 + 0.1 * lo, 0.0))
-    soft(ctx, 0.6, SKIN_SHADOW, band(0.22 + 0.06 * np.roll(lo, n // 3), 0.8))
-    soft(ctx, 0.5, SKIN_LIT, band(0.2 + 0.05 * np.roll(lo, n // 2), 1.4, -1.0))
+    soft(ctx, 0.75, SKIN_MID - dim, band(0.58 + 0.1 * lo, 0.0))
+    soft(ctx, 0.6, SKIN_SHADOW - dim, band(0.22 + 0.06 * np.roll(lo, n // 3), 0.8))
+    soft(ctx, 0.5, SKIN_LIT - dim, band(0.2 + 0.05 * np.roll(lo, n // 2), 1.4, -1.0))
     if not throat:
         return
     # the tendon of the throat: long lifted strokes a third in from the lit edge, broken
@@ -131,7 +132,7 @@ def flesh(ctx, c, wv, rng, throat=True):
         p0 = c[i] + side[i] * wv[i] * 0.46
         p1 = c[i] + side[i] * wv[i] * (0.46 - reach) + tang * rng.uniform(-1.0, 1.5)
         mid = (p0 + p1) / 2 + tang * rng.uniform(0.6, 1.6)
-        ink.stroke(ctx, [p0, mid, p1], rng.uniform(0.6, 1.1), rng.uniform(90, 140), 0.9,
+        ink.stroke(ctx, [p0, mid, p1], rng.uniform(0.8, 1.3), rng.uniform(80, 125), 0.9,
                    lift=(0.15, 0.6), rng=rng)
         i += int(rng.uniform(26, 60) / (1 + 25 * bend[i]))
 
@@ -437,10 +438,10 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         else:   # the hanging head's larger face: the neck starts under its chin and runs on a little
             stub = [(fx - 1 * turn, fy + 8), ((fx + jx) / 2, jy), (jx, jy + 6)]
         c = ink.spline(stub)
-        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
+        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False, dim=60 * shade)
         # the chin's shadow falls on the top of the neck
         m = len(c) // 2
-        soft(ctx, 0.8, 150, lambda c2: ink.ribbon(c2, c[:m], np.full(m, STUB_W), 0))
+        soft(ctx, 0.8, 150 - 60 * shade, lambda c2: ink.ribbon(c2, c[:m], np.full(m, STUB_W), 0))
     elif k != 12:   # head 14: the neck leaves from behind the jaw as the neck picture draws it, under the hair
         c = np.array([(jx - C[0] + C[r], jy + r) for r in range(0, 50)], dtype=float)
         flesh(ctx, c, neck_width(c[:, 1] - jy), nrng, throat=False)
