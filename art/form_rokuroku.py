@@ -227,11 +227,14 @@ def kimono_collar(ctx, x, y):
                   taper=(0.1, 0.02))
 
 
+NECK_SEED = 210
+
+
 def neck():
     ss = ink.SS
     surf, ctx = ink.layer(NECK_PIC_W * ss, NECK_H * ss)
     ctx.scale(ss, ss)
-    draw_neck(ctx, np.random.default_rng(210))
+    draw_neck(ctx, np.random.default_rng(NECK_SEED))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
@@ -424,7 +427,10 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     size = 1.0 if hair else HANG_FACE
     if k == 12:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
         c = neck_line(-6, NECK_H + 6, 1) + (jx - C[0], jy)
-        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng)
+        # (with the neck's own seed, so its creases and loose hair are the neck picture's, stroke for stroke)
+        wv, krng = neck_width(c[:, 1] - jy), np.random.default_rng(NECK_SEED)
+        flesh(ctx, c, wv, krng)
+        nape_hair(ctx, c, wv, _frame(c)[0], krng)
     ink.ellipse(ctx, fx - 1.5 * turn * size, fy - size, 17.5 * size, 19 * size, 14, angle=tilt)
     if hair:
         streaming_hair(ctx, hair, rng)
@@ -684,7 +690,7 @@ def build():
     art = {}
     g, a = neck()
     # the neck keeps its soft washes as painted, as the faces do
-    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0.8, tones=None), "cov": a}
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, NECK_SEED, tones=None), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
         # head(12)'s neck runs on out of the picture: no ink across the cut
