@@ -664,13 +664,15 @@ def sleeper(ctx, rng):
     ink.brush(ctx, at([(21, -43), (23, -10), (22, 20), (21, 40)]), 6.5, 224, taper=(0.08, 0.08))
     ink.stroke(ctx, at([(25, -40), (27, -8), (26, 22), (25, 40)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
     # the kimono's collar crossing at her throat: white under-collar inside a dark edge
-    ink.brush(ctx, at([(-4, -16), (8, -9), (24, -2)]), 4.2, 236)
-    ink.brush(ctx, at([(-4, 15), (8, 6), (22, 0)]), 4.2, 226)
-    ink.stroke(ctx, at([(-5, -19), (9, -12), (25, -5)]), 1.6, 20, lift=(0.1, 0.3))
-    ink.stroke(ctx, at([(-5, 18), (9, 9), (23, 2)]), 1.3, 25, lift=(0.1, 0.3))
+    ink.brush(ctx, at([(-4, -16), (6, -8), (16, -1)]), 4.2, 236)
+    ink.brush(ctx, at([(-4, 15), (6, 6), (15, 1)]), 4.2, 226)
+    ink.stroke(ctx, at([(-5, -19), (7, -11), (17, -3)]), 1.6, 20, lift=(0.1, 0.3))
+    ink.stroke(ctx, at([(-5, 18), (7, 9), (16, 3)]), 1.3, 25, lift=(0.1, 0.3))
     # her arm out over the quilt in its sleeve, the hand resting on the cover
     arm = at([(22, 2), (44, 4), (70, 11), (94, 17), (99, 27), (84, 33), (60, 37), (38, 32), (24, 20)])
-    ink.blob(ctx, arm, 84)
+    ink.blob(ctx, arm, 100)
+    # the under-sleeve's pale rim at the wrist
+    ink.stroke(ctx, at([(92, 16), (96, 22), (97, 28)]), 2.2, 214, lift=(0.2, 0.2))
     soft(ctx, 1.2, 58, lambda c2: ink.blob(c2, at([(22, 4), (60, 8), (96, 20), (96, 24), (60, 14), (24, 10)]), 0),
          scale=1)
     hp = base + 104 * u + 25 * n
