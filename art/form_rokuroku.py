@@ -312,9 +312,9 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
     ink.stroke(ctx, [(-0.3 * turn, 5.3), (0.5 * turn, 5.5)], 0.5, 95 - 40 * shade, lift=(0.3, 0.3))
     # a small closed mouth, its corners lifted a little: the calm that is the eerie part
     mx = 0.9 * turn
-    ink.blob(ctx, [(mx - 1.5, 9.1), (mx, 8.9), (mx + 1.5, 9.1), (mx, 10.2)], 95 - 40 * shade)
-    ink.stroke(ctx, [(mx - 2.6, 8.1), (mx - 1.2, 8.9), (mx, 9.05), (mx + 1.2, 8.9), (mx + 2.6, 8.1)], 0.55, 20,
-               lift=(0.35, 0.35))
+    ink.blob(ctx, [(mx - 1.3, 9.2), (mx, 9.0), (mx + 1.3, 9.2), (mx, 10.0)], 130 - 50 * shade)
+    ink.stroke(ctx, [(mx - 2.7, 7.9), (mx - 1.3, 8.9), (mx, 9.05), (mx + 1.3, 8.9), (mx + 2.7, 7.9)], 0.55, 20,
+               lift=(0.3, 0.3))
     ctx.restore()
     return glints
 
