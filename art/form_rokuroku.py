@@ -503,15 +503,22 @@ def background(rng):
     v = ink.over(v, g0, a0)
     v = v - 4 * ink.smooth_noise(v.shape, rng, 16.0) * (np.arange(h)[:, None] < 300)
     surf, ctx = ink.layer(w, h)
+    # the pillars and the lintel: a hair of ink on the lamp's side, pressed on the side away from it,
+    # the far face in a darker wash, and a few strokes of grain, each its own
     for x in (150, 330):
-        ink.poly(ctx, [(x - 5, 0), (x + 5, 0), (x + 5, 300), (x - 5, 300)], 120)
-        for k in range(4):
-            ink.line(ctx, [(x - 3 + 2 * k, 0), (x - 3 + 2 * k + rng.uniform(-1, 1), 300)], 0.6, 70, 0.7)
-        ink.line(ctx, [(x - 5, 0), (x - 5, 300)], 1.4, 25, smooth=False)
-        ink.line(ctx, [(x + 5, 0), (x + 5, 300)], 1.4, 25, smooth=False)
-    ink.poly(ctx, [(0, 34), (440, 32), (440, 42), (0, 44)], 120)   # the lintel
-    ink.line(ctx, [(0, 34), (440, 32)], 1.4, 25, smooth=False)
-    ink.line(ctx, [(0, 44), (440, 42)], 1.4, 25, smooth=False)
+        ink.poly(ctx, [(x - 5, 0), (x + 5, 0), (x + 5, 300), (x - 5, 300)], 126)
+        ink.poly(ctx, [(x + 1.5, 0), (x + 5, 0), (x + 5, 300), (x + 1.5, 300)], 88, 0.8)
+        for k in range(int(rng.integers(2, 4))):
+            gx = x - 3 + rng.uniform(0, 4)
+            y0_ = rng.uniform(-10, 120)
+            ink.stroke(ctx, [(gx, y0_), (gx + rng.uniform(-0.8, 0.8), y0_ + rng.uniform(100, 200))],
+                       rng.uniform(0.4, 0.8), rng.uniform(60, 95), 0.7, lift=(0.2, 0.4), rng=rng)
+        ink.line(ctx, [(x - 5, 0), (x - 5, 300)], 0.8, 30, smooth=False)
+        ink.line(ctx, [(x + 5, 0), (x + 5, 300)], 2.2, 14, smooth=False)
+    ink.poly(ctx, [(0, 34), (440, 32), (440, 42), (0, 44)], 126)   # the lintel
+    ink.poly(ctx, [(0, 40), (440, 38), (440, 42), (0, 44)], 88, 0.8)
+    ink.line(ctx, [(0, 34), (440, 32)], 0.8, 30, smooth=False)
+    ink.line(ctx, [(0, 44), (440, 42)], 2.2, 14, smooth=False)
     # tatami floor with its dark cloth borders
     ink.poly(ctx, [(0, 300), (440, 296), (440, 480), (0, 480)], 196, 0.85)
     # the rush weave: lines closer towards the back, each laid by hand, its own weight and tone
