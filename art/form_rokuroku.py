@@ -33,7 +33,8 @@ def neck_width(r):
 def drawn_centre(c):
     """Where the neck is drawn: on the centre line, but pulled in where its
     full width would leave the picture (by at most a few pixels; where it
-    still touches the side, no more than a pixel and a half is cut)."""
+    still touches the side, up to two pixels are cut, which lets the bends
+    reach the places the heads' joints ask for)."""
     rows = np.arange(NECK_H)
     half = neck_width(rows) / 2
     d = np.clip(c, half - 1.5, NECK_PIC_W + 1.5 - half) - c
