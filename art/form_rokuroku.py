@@ -646,7 +646,7 @@ def sleeper(ctx, rng):
     ctx.close_path()
     ctx.clip()
     # the far slope, turned from the lamp, in a mid wash; a paler one in the hollows of the drape
-    soft(ctx, 2.2, 132, lambda c2: ink.blob(c2, at(top + ridge[::-1]), 0), scale=1)
+    soft(ctx, 2.2, 132, lambda c2: ink.blob(c2, at([(a_, c_ - 12) for a_, c_ in top] + ridge[::-1]), 0), scale=1)
     soft(ctx, 2.2, 160, lambda c2: ink.blob(c2, at([(90, 0), (110, 14), (104, 46), (84, 46)]), 0), scale=1)
     soft(ctx, 2.2, 160, lambda c2: ink.blob(c2, at([(196, -6), (214, 8), (212, 44), (192, 44)]), 0), scale=1)
     # its pattern: scattered plum blossoms, no two alike
