@@ -53,7 +53,8 @@ STUB_W = neck_width(0) + 0.5
 FACE_WIDEN = 1.12
 
 
-SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 242, 226, 170, 122
+# the faces' tones: the lit edge no brighter than a face, the washes a face's modelling
+SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 232, 222, 188, 150
 
 
 def soft(ctx, sigma, tone, draw, a=1.0, scale=ink.SS):
@@ -92,8 +93,8 @@ def flesh(ctx, c, wv, rng, throat=True, dim=0.0):
     """A length of neck along the dense centre line c with widths wv, in the
     faces' hand: pale skin, a soft mid wash down the side away from the lamp
     that follows the neck round its bends, a darker wash in its hollow, a pale
-    light along the lit side; with throat, the creases of the skin as light
-    brush strokes, closer where the neck bends, and the long tendon.  dim
+    light along the lit side; with throat, the long tendon in a few pale
+    broken strokes (no rings of creases: they make a neck a pipe).  dim
     darkens all its tones (a shaded head's stub)."""
     side, along = _frame(c)
     n = len(c)
@@ -108,34 +109,20 @@ def flesh(ctx, c, wv, rng, throat=True, dim=0.0):
         fw = wv * frac
         return lambda c2: ink.ribbon(c2, c + shift * side * ((wv - fw) / 2 - inset)[:, None], fw, 0)
 
-    soft(ctx, 0.75, SKIN_MID - dim, band(0.58 + 0.1 * lo, 0.0))
-    soft(ctx, 0.6, SKIN_SHADOW - dim, band(0.22 + 0.06 * np.roll(lo, n // 3), 0.8))
-    soft(ctx, 0.5, SKIN_LIT - dim, band(0.2 + 0.05 * np.roll(lo, n // 2), 1.4, -1.0))
+    soft(ctx, 1.6, SKIN_MID - dim, band(0.55 + 0.1 * lo, -0.5))
+    soft(ctx, 1.0, SKIN_SHADOW - dim, band(0.2 + 0.05 * np.roll(lo, n // 3), 0.6))
+    soft(ctx, 0.9, SKIN_LIT - dim, band(0.2 + 0.05 * np.roll(lo, n // 2), 1.2, -1.0))
     if not throat:
         return
-    # the tendon of the throat: long lifted strokes a third in from the lit edge, broken
+    # the tendon of the throat: a few long pale lifted strokes a third in from the lit edge, broken
     cut = np.sort(rng.choice(np.arange(n // 8, n - n // 8), 3, replace=False))
     for s0, s1 in zip(np.r_[0, cut], np.r_[cut, n]):
         s0 += int(rng.integers(4, 12))
         if s1 - s0 < 10:
             continue
         tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * rng.uniform(0.12, 0.22))[:, None]
-        ink.stroke(ctx, tc[::3], rng.uniform(0.5, 0.8), rng.uniform(168, 188), 0.9, lift=(0.3, 0.4),
+        ink.stroke(ctx, tc[::3], rng.uniform(0.5, 0.8), rng.uniform(196, 212), 0.8, lift=(0.3, 0.4),
                    smooth=False, rng=rng)
-    # creases across the skin: short curved strokes from the shadow side, each its own length and weight;
-    # they gather on the inside of each bend, where the skin folds
-    d2 = np.gradient(np.gradient(c[:, 0]))
-    bend = np.abs(ink.blur(d2[:, None], 8.0, 0.0)[:, 0])
-    i = int(rng.integers(10, 30))
-    while i < n - 20:
-        tang = np.array([side[i][1], -side[i][0]])
-        reach = rng.uniform(0.45, 0.85)
-        p0 = c[i] + side[i] * wv[i] * 0.46
-        p1 = c[i] + side[i] * wv[i] * (0.46 - reach) + tang * rng.uniform(-1.0, 1.5)
-        mid = (p0 + p1) / 2 + tang * rng.uniform(0.6, 1.6)
-        ink.stroke(ctx, [p0, mid, p1], rng.uniform(0.8, 1.3), rng.uniform(80, 125), 0.9,
-                   lift=(0.15, 0.6), rng=rng)
-        i += int(rng.uniform(26, 60) / (1 + 25 * bend[i]))
 
 
 def neck_line(r0, r1, step=2):
@@ -148,87 +135,86 @@ def draw_neck(ctx, rng):
     wv = neck_width(c[:, 1])
     flesh(ctx, c, wv, rng)
     side, _ = _frame(c)
-    # under the jaw, the soft creases that ring a woman's throat
-    for r, k in ((7, 0.8), (17, 0.6)):
+    # just under the jaw, the two soft folds of a woman's throat
+    for r, k, tone in ((9, 0.75, 150), (18, 0.55, 172)):
         i = r + 6
-        p0 = c[i] - side[i] * (wv[i] * 0.42)
-        p1 = c[i] + side[i] * (wv[i] * 0.2)
-        ink.stroke(ctx, [p0, (p0 + p1) / 2 + (0, 1.2), p1], k, 128, 0.8, lift=(0.3, 0.4))
+        p0 = c[i] - side[i] * (wv[i] * 0.4)
+        p1 = c[i] + side[i] * (wv[i] * 0.12)
+        ink.stroke(ctx, [p0, (p0 + p1) / 2 + (0, 1.0), p1], k, tone, 0.8, lift=(0.35, 0.5))
     # the long muscle of the lit side, running down to the hollow of the throat
     x, y = C[NECK_H - 1], NECK_H
-    i0, i1 = 6 + 150, 6 + NECK_H - 24
+    i0, i1 = 6 + 150, 6 + NECK_H - 34
     rows = np.arange(i0, i1, 3)
     t = (rows - i0) / (i1 - i0)
     scm = c[rows] - side[rows] * (wv[rows] * (0.36 - 0.3 * t ** 1.5))[:, None]
-    ink.stroke(ctx, scm, 0.8, 187, 0.9, lift=(0.4, 0.2), smooth=False)
+    ink.stroke(ctx, scm, 0.7, 200, 0.8, lift=(0.4, 0.3), smooth=False)
     nape_hair(ctx, c, wv, side, rng)
-    jaw_and_hair(ctx, rng)
-    # above the collar the two tendons close on the hollow of the throat
-    for s in (-1, 1):
-        ink.stroke(ctx, [(C[y - r] + s * k, y - r) for r, k in ((44, 8), (20, 5), (3, 1.2))], 1.0, 96, 0.9,
-                   lift=(0.3, 0.2))
+    jaw(ctx)
     kimono_collar(ctx, x, y)
 
 
-def jaw_and_hair(ctx, rng):
+def jaw(ctx):
     """The neck's top end as it is under the head: the throat rounds forward
-    into the underside of the chin, in shadow, and behind it her hair gathers
-    at the nape and lets a few loose strands fall.  (On the stage a head
-    always covers these rows; they make the neck a neck when seen alone.)"""
+    into the underside of the chin, one soft shadow where the jaw hangs over
+    it.  (On the stage a head always covers these rows; they make the neck a
+    neck when seen alone.)"""
     x0 = C[0]
     left = x0 - neck_width(0) / 2
-    ink.blob(ctx, [(left + 0.8, 18), (left - 2.2, 8), (left - 7.5, 3), (left - 10, -2), (x0 + 3, -2),
-                   (x0 + 2, 8)], SKIN)
-    soft(ctx, 0.7, SKIN_SHADOW + 12, lambda c2: ink.blob(c2, [(left + 1.5, 15), (left - 2.5, 6.5), (left - 9, 1.5),
-                                                             (left - 6, 0), (left - 0.5, 3.5), (left + 3, 10)], 0))
-    # where the jaw's underside turns into the throat
-    ink.stroke(ctx, [(left + 0.5, 13), (left + 3, 7.5), (x0 + 2.5, 2.5)], 0.7, 120, 0.9, lift=(0.3, 0.5))
-    # the hair at the nape, and loose strands falling from it over the neck and off it
-    ink.blob(ctx, [(x0 + 0.5, -3), (x0 + 15, -3), (x0 + 14, 3), (x0 + 9, 10), (x0 + 4.5, 17), (x0 + 3.5, 7)], 14)
-    for k in range(4):
-        sx = x0 + rng.uniform(5, 13)
-        end = rng.uniform(22, 38)
-        pts = [(sx, 0)]
-        for y in np.linspace(6, end, 4):
-            r = int(y)
-            pts.append((C[r] + neck_width(r) / 2 + rng.uniform(-3.5, 3.0) + 0.15 * (end - y), y))
-        ink.stroke(ctx, pts, rng.uniform(0.8, 1.4), rng.choice([12, 20, 28]), lift=(0.05, 0.6), rng=rng)
-        ink.stroke(ctx, pts, rng.uniform(0.35, 0.5), rng.uniform(150, 200), 0.9, lift=(0.2, 0.7), rng=rng)
+    chin = [(left + 0.6, 20), (left - 1.5, 11), (left - 5.5, 4), (left - 8.5, 0.5), (left - 9, -3),
+            (x0 + 4, -3), (x0 + 3, 8)]
+    ink.blob(ctx, chin, SKIN)
+    # the jaw's shadow: darkest up under the chin, fading down the throat
+    soft(ctx, 1.6, SKIN_SHADOW, lambda c2: ink.blob(c2, [(left - 8, -3), (x0 + 4, -3), (x0 + 3, 5), (left + 2, 7),
+                                                         (left - 4, 3)], 0))
+    soft(ctx, 1.4, SKIN_LIT, lambda c2: ink.blob(c2, [(left - 8, 1.5), (left - 4.5, 3.5), (left - 1, 10),
+                                                      (left - 2, 11), (left - 6.5, 4.5)], 0))
+    # where the jaw's underside turns into the throat: one pale lifted line
+    ink.stroke(ctx, [(left + 0.5, 15), (left + 2.5, 8.5), (x0 + 1.5, 4)], 0.6, 150, 0.8, lift=(0.35, 0.5))
 
 
 def nape_hair(ctx, c, wv, side, rng):
-    """Two loose strands of her black hair lying down the nape, each with the
-    pale rim that lets black hair read on a black night."""
-    for i0, i1, depth, w in ((10, 150, 2.2, 3.4), (40, 118, 5.8, 2.2)):
-        n = i1 - i0
-        t = np.linspace(0, 1, n)
-        wave = 1.2 * np.sin(t * 5.5 + depth)
-        off = wv[i0:i1] / 2 - depth - wave
-        sc = c[i0:i1] + side[i0:i1] * off[:, None]
-        width = w * np.clip(np.minimum(t / 0.15, (1 - t) / 0.4), 0.2, 1)
-        ink.ribbon(ctx, sc, width, 16)
-        ink.stroke(ctx, (sc + side[i0:i1] * (width / 2)[:, None])[::2], 0.6, 200, 0.9, lift=(0.1, 0.5),
-                   smooth=False, rng=rng)
+    """Her hair gathered at the nape: one black lock lying down the back of the
+    neck from under the head, tapering to a point, with the pale rim on its lit
+    edge that lets black hair read on a black night."""
+    i0, i1 = 4, 70
+    n = i1 - i0
+    t = np.linspace(0, 1, n)
+    width = 7.0 * (1 - t) ** 0.9 + 0.4
+    # it lies over the nape's edge, half on the skin, half standing off it
+    off = wv[i0:i1] / 2 - width * 0.15 + 1.0 * t + 0.5 * np.sin(t * 3.0)
+    sc = c[i0:i1] + side[i0:i1] * off[:, None]
+    ink.ribbon(ctx, sc, width, 14)
+    # the rim of lamplight along its outer edge, lifting off before the tip
+    # (inside the contour the finishing pass lays round it)
+    rim = sc + side[i0:i1] * np.maximum(width / 2 - 2.0, 0)[:, None]
+    ink.stroke(ctx, rim[1:-12:2], 1.2, 168, 0.9, lift=(0.15, 0.5), smooth=False, rng=rng)
 
 
 def kimono_collar(ctx, x, y):
-    """The neck rises out of a kimono: at the picture's foot the crossed collar,
-    a pale under-collar inside a dark outer edge, as the sleeper's own collar is
-    drawn.  She lies on her side, so the robe shows only on the right, along the
-    slope of her shoulder; on the left the collar hugs the neck, so nothing
-    stands off her body onto the bedding."""
-    ink.poly(ctx, [(x + 1, y + 1), (x + 16, y - 21), (x + 17.5, y - 16), (x + 17.5, y + 1)], 70)
-    # the under-collar, white, a band round the throat down into the V
-    for s, (ox, oy) in ((-1, (10.5, 15)), (1, (14, 18))):
-        ink.brush(ctx, [(x + s * ox, y - oy), (x + s * ox * 0.55, y - oy * 0.5), (x + s * 0.5, y + 1)], 3.4, 238,
-                  taper=(0.05, 0.02))
-    # the outer collar edges; the wearer's left, on the right here, crosses over
-    for s, (ox, oy) in ((-1, (12, 14)), (1, (16.5, 19.5))):
-        ink.brush(ctx, [(x + s * ox, y - oy), (x + s * ox * 0.55, y - oy * 0.45), (x - s * 3, y + 1.5)], 3.0, 25,
-                  taper=(0.1, 0.02))
+    """The neck rises out of a kimono: at the picture's foot the crossed collar
+    opens onto the slope of her shoulder, as the sleeper's own robe is drawn.
+    She lies on her side, so the robe shows only on the right, where her
+    shoulder rises; on the left there is only bedding, so nothing stands off
+    her body there."""
+    # (its far edge follows the sleeper's own shoulder to the quilt's turned-back edge)
+    ink.blob(ctx, [(x + 1, y + 2), (x + 10, y - 13), (x + 17, y - 26), (x + 26, y - 28), (x + 34, y - 27),
+                   (x + 38, y - 24), (x + 30, y - 12), (x + 23, y + 2)], 78)
+    # the robe turns from the lamp down the shoulder's far slope
+    soft(ctx, 1.6, 56, lambda c2: ink.blob(c2, [(x + 26, y - 32), (x + 42, y - 28), (x + 30, y + 4),
+                                               (x + 18, y + 4), (x + 24, y - 14)], 0))
+    # the white under-collar, a band round the throat crossing into the V
+    for pts, tone in (([(x - 9, y - 14), (x - 4, y - 8), (x + 3, y + 1)], 226),
+                      ([(x + 17, y - 27), (x + 10, y - 13), (x + 1, y + 1)], 232)):
+        ink.brush(ctx, pts, 4.0, tone, taper=(0.1, 0.05))
+    # the outer collar edges, the wearer's left (on the right here) crossing over
+    ink.stroke(ctx, [(x - 11, y - 12), (x - 5, y - 6), (x + 1, y + 1.5)], 1.6, 25, lift=(0.3, 0.1))
+    ink.stroke(ctx, [(x + 21, y - 28), (x + 14, y - 13), (x + 4, y + 1.5)], 2.0, 20, lift=(0.2, 0.1))
+    # the fold of the sleeve at the shoulder
+    ink.stroke(ctx, [(x + 27, y - 22), (x + 25, y - 12), (x + 21, y - 1)], 0.9, 44, 0.8, lift=(0.3, 0.4))
 
 
 NECK_SEED = 210
+COLLAR_TOP = NECK_H - 30   # the robe's shoulder rises no higher than this row
 
 
 def neck():
