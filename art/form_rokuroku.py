@@ -403,6 +403,11 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
                        smooth=False, rng=lr, dry=0.3)
 
 
+def jaw_shadow(ctx, p, size, dim=0.0):
+    """The jaw's soft shadow on the top of the neck, at p just under the chin."""
+    soft(ctx, 1.5, SKIN_SHADOW - dim, lambda c2: ink.ellipse(c2, p[0], p[1] - 1.5 * size, 8 * size, 4 * size, 0))
+
+
 def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     """A woman's head: face centre, neck joint, and the path of her streaming hair
     (none for a hanging head, whose hair falls in locks below it).  Head 12
@@ -418,6 +423,8 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         wv, krng = neck_width(c[:, 1] - jy), np.random.default_rng(NECK_SEED)
         flesh(ctx, c, wv, krng)
         nape_hair(ctx, c, wv, _frame(c)[0], krng)
+        r = int(fy + 16 - jy)
+        jaw_shadow(ctx, c[r + 6], 1.0)
     ink.ellipse(ctx, fx - 1.5 * turn * size, fy - size, 17.5 * size, 19 * size, 14, angle=tilt)
     if hair:
         streaming_hair(ctx, hair, rng)
@@ -432,12 +439,10 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
             stub = [(fx - 1 * turn, fy + 8), ((fx + jx) / 2, jy), (jx, jy + 6)]
         c = ink.spline(stub)
         flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False, dim=60 * shade)
-        # the chin's shadow falls on the top of the neck
-        m = len(c) // 2
-        soft(ctx, 0.8, 150 - 60 * shade, lambda c2: ink.ribbon(c2, c[:m], np.full(m, STUB_W), 0))
-    elif k != 12:   # head 14: the neck leaves from behind the jaw as the neck picture draws it, under the hair
-        c = np.array([(jx - C[0] + C[r], jy + r) for r in range(0, 50)], dtype=float)
-        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng, throat=False)
+        jaw_shadow(ctx, c[len(c) // 4], size, 60 * shade)
+        # and the neck turns away into the night below it
+        soft(ctx, 1.2, 120 - 60 * shade, lambda c2: ink.ellipse(c2, c[-1][0], c[-1][1] + 1, 7, 3.0, 0))
+    # (head 14 draws no neck of its own: under its hair the neck picture passes behind the locks)
     if not hair:
         hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) >= 0.5)
     glints = draw_face(ctx, fx, fy, shade, turn, tilt, size)
