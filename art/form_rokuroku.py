@@ -307,50 +307,73 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
 
 
 def crown_rim(ctx, fx, fy, turn, tilt=0.0, size=1.0):
-    """A pale rim round the crown of the head, the lamp's light in the hair."""
+    """A pale rim round the crown of the head on the lamp's side (upper left,
+    whichever way the face turns), the lamp's light on the black mass."""
     ctx.save()
     ctx.translate(fx - 1.5 * turn * size, fy - size)
     ctx.rotate(tilt)
     ctx.scale(size, size)
-    a0 = math.pi * (0.95 if turn > 0 else 0.05)
-    for j, (rr, tone) in enumerate(((15.2, 150), (13.8, 215))):
-        pts = [(rr * math.cos(a0 + turn * 1.6 * s), rr * 19 / 16 * math.sin(a0 + turn * 1.6 * s))
+    a0 = math.pi * 0.92
+    for j, (rr, tone, sweep) in enumerate(((15.6, 140, 1.5), (14.6, 196, 1.15))):
+        pts = [(rr * math.cos(a0 + sweep * s), rr * 19 / 16 * math.sin(a0 + sweep * s))
                for s in np.linspace(0, 1, 9)]
-        ink.stroke(ctx, pts, 1.3 - 0.4 * j, tone, 0.95, lift=(0.3, 0.3))
+        ink.stroke(ctx, pts, 1.1 - 0.3 * j, tone, 0.95, lift=(0.3, 0.5))
     ctx.restore()
 
 
 def streaming_hair(ctx, hair, rng):
-    """Hair streaming out behind a flying head along the path hair: dark locks,
-    and light caught along their strands so the black hair reads on a black night."""
+    """Hair streaming out behind a flying head along the path hair: one black
+    mass from the crown that breaks into locks of their own width and length,
+    tapering to brush tips, with a pale rim along the lit edge and a few
+    strands of light, so the black hair reads on a black night."""
     path = ink.spline(hair, steps=14)
     n = len(path)
     d = np.gradient(path, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    nrm = nrm * -np.sign(nrm[:, 1:2] + 1e-9)   # pointing up, towards the lamp
     t = np.linspace(0, 1, n)
     spread = 24 * (1 - t) + 12 * t
-    for j in range(5):
-        o = (j - 2) / 2.0
+    # the mass, full behind the head, gathering as it streams
+    m = int(n * 0.55)
+    wmass = 25 * (1 - t[:m] / 0.55) ** 0.7 + 3
+    ink.ribbon(ctx, path[:m], wmass, 14)
+    # the locks it breaks into: each its own width, length, tone and wave
+    locks = []
+    for o in sorted(rng.uniform(-0.85, 0.85, 5)):
         phase = rng.uniform(0, 6.3)
-        wave = (2.5 + 3 * t) * np.sin(t * rng.uniform(7, 11) + phase) * t
-        c = path + nrm * (o * spread * 0.42 + wave)[:, None]
-        end = int(n * rng.uniform(0.86, 1.0))
-        wv = (13 * (1 - t) + 2.0 * t) * rng.uniform(0.8, 1.1)
-        ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
-    # fine lifted strokes gathered into locks, palest at the outer edge;
-    # each lock a bundle of strands of its own spacing and weight
-    offsets = []
-    for centre in rng.uniform(-0.95, 0.95, 8):
-        offsets += list(centre + rng.normal(0, 0.05, int(rng.integers(3, 7))))
-    for k, o in enumerate(offsets):
-        o = float(np.clip(o, -1, 1))
-        wave = 2.0 * np.sin(t * 9 + (k // 4)) * t   # the strands of a lock wave together
-        c = path + nrm * (o * spread * 0.5 + wave)[:, None]
-        s0, s1 = int(n * rng.uniform(0.02, 0.3)), int(n * rng.uniform(0.4, 0.97))
-        tone = 120 + 95 * abs(o) + rng.uniform(-25, 25)
-        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.4, 1.0), min(tone, 220), 0.9, lift=(0.1, 0.6),
-                   smooth=False, rng=rng)
+        wave = (1.5 + 3 * t) * np.sin(t * rng.uniform(5, 10) + phase) * t
+        c = path + nrm * (o * spread * 0.45 * np.clip(t / 0.35, 0.3, 1) + wave)[:, None]
+        end = int(n * rng.uniform(0.7, 1.0))
+        tt = np.linspace(0, 1, end)
+        wv = rng.uniform(5, 12) * (1 - tt) ** 0.7 + 0.6
+        ink.ribbon(ctx, c[:end], wv, int(rng.choice([30, 40, 52])))
+        locks.append((o, c[:end], wv))
+    # each lock's upper edge catches a little light, so they part from one another
+    for o, c, wv in locks:
+        e = len(c)
+        s0, s1 = int(e * rng.uniform(0.25, 0.45)), int(e * rng.uniform(0.75, 0.92))
+        ec = c[s0:s1] + nrm[s0:s1] * np.maximum(wv[s0:s1] / 2 - 1.2, 0)[:, None]
+        ink.stroke(ctx, ec[::2], 0.7, 100 + 50 * (o + 1) / 2, 0.85, lift=(0.2, 0.6), smooth=False, rng=rng)
+    # the rim of lamplight along the mass's upper edge and on into its top lock
+    o, c, wv = locks[-1]
+    top = np.concatenate([path[2:m // 2] + nrm[2:m // 2] * (wmass[2:m // 2] / 2 - 1.8)[:, None],
+                          (c + nrm[:len(c)] * np.maximum(wv / 2 - 1.5, 0)[:, None])[m // 2:int(len(c) * 0.8)]])
+    ink.stroke(ctx, top[::2], 1.2, 200, 0.95, lift=(0.1, 0.5), smooth=False, rng=rng)
+    # and a dimmer one under it, where the night takes the hair's edge
+    low = path[4:m] - nrm[4:m] * (wmass[4:m] / 2 - 1.6)[:, None]
+    ink.stroke(ctx, low[::2], 0.8, 110, 0.9, lift=(0.2, 0.6), smooth=False, rng=rng)
+    # and a few strands of light, longer on the lit side, none alike
+    for k in range(7):
+        o, c, wv = locks[int(rng.integers(0, len(locks)))]
+        e = len(c)
+        s0, s1 = int(e * rng.uniform(0.05, 0.4)), int(e * rng.uniform(0.5, 0.9))
+        if s1 - s0 < 6:
+            continue
+        off = rng.uniform(-0.3, 0.35)
+        sc = c[s0:s1] + nrm[s0:s1] * (off * wv[s0:s1])[:, None]
+        ink.stroke(ctx, sc[::2], rng.uniform(0.4, 0.8), min(130 + 70 * (o + 1) / 2 + rng.uniform(-20, 20), 210),
+                   0.9, lift=(0.15, 0.6), smooth=False, rng=rng, dry=0.3)
 
 
 def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
@@ -377,7 +400,7 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
         m = len(c)
         tt = np.linspace(0, 1, m)
         # each lock narrows as it falls and comes to a point like a brush's tip
-        w = (9.5 - 5.0 * tt ** 0.8) * np.clip((1 - tt) / 0.3, 0.08, 1) ** 0.7
+        w = (lr.uniform(7.0, 11.5) - 5.0 * tt ** 0.8) * np.clip((1 - tt) / 0.3, 0.08, 1) ** 0.7
         tone = [10, 24, 16, 6, 18, 28, 12][i]
         split = int(m * 0.68)
         ink.ribbon(ctx, c, w, tone)
@@ -388,10 +411,11 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
             fc = c[split:stop] + np.array([1.0, 0.0]) * (fan * 2.0 * u ** 1.5 + 0.5 * np.sin(u * 5 + k))[:, None]
             ink.stroke(ctx, fc, 1.2, tone + 5 * k, lift=(0.05, 0.8), rng=lr, smooth=False)
         # light along the strands: palest on the side towards the lamp, and at the outer edge
-        for k in range(4):
+        # (a few, of their own lengths, more on the lamp's side, so they never run as even stripes)
+        for k in range(int(lr.integers(0, 2)) + (1 if o < 0 else 0)):
             off = lr.uniform(-0.42, 0.42)
-            s0 = int(m * lr.uniform(0.0, 0.25))
-            s1 = int(m * lr.uniform(0.7, 0.97))
+            s0 = int(m * lr.uniform(0.02, 0.35))
+            s1 = min(s0 + int(m * lr.uniform(0.2, 0.55)), m - 2)
             sc = c[s0:s1] + np.array([1.0, 0.0]) * (off * w[s0:s1])[:, None]
             tone_k = 150 + 60 * (0.4 - off * turn) + lr.uniform(-15, 15)
             ink.stroke(ctx, sc[::2], lr.uniform(0.45, 0.85), min(tone_k, 225), 0.9, lift=(0.1, 0.5),
