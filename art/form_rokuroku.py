@@ -543,8 +543,9 @@ def background(rng):
         x0_, x1_ = rng.uniform(-20, 60), rng.uniform(380, 460)
         ink.line(ctx, [(x0_, y), (x1_, y - 2 * (x1_ - x0_) / 440)], rng.uniform(0.4, 0.8), rng.uniform(150, 178),
                  rng.uniform(0.4, 0.7), smooth=False)
-    for pts in ([(0, 300), (440, 296)], [(0, 372), (440, 366)], [(-40, 480), (60, 300)], [(230, 480), (250, 298)],
-                [(470, 480), (420, 296)]):
+    # the mats' borders run to the same point as the bedding's sides
+    for pts in ([(0, 300), (440, 296)], [(0, 372), (440, 366)], [(-14, 480), (60, 299)], [(410, 480), (250, 298)],
+                [(600, 480), (380, 297)]):
         ink.line(ctx, pts, 3.2, 45, 0.9, smooth=False)
     # a paper window, bright, where the name strip comes down
     ink.poly(ctx, [(34, -10), (116, -10), (116, 158), (34, 158)], 28)
@@ -573,7 +574,7 @@ def background(rng):
     ink.brush(ctx, [(256, 194), (276, 160), (300, 150)], 4, 45)
     for cx, cy, r in ((204, 166, 16), (236, 196, 18), (298, 148, 18), (330, 176, 16), (272, 182, 14),
                       (186, 230, 12)):
-        ink.pine_clump(ctx, cx, cy, r, rng)
+        needles(ctx, cx, cy, r, rng)
     for k in range(5):
         yb = 262 + 9 * k + rng.uniform(-2, 2)
         ph = rng.uniform(0, 6.3)
@@ -607,10 +608,10 @@ def background(rng):
     ink.edge(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)])
     ink.poly(ctx, [(298, 330), (360, 330), (364, 337), (300, 337)], 12)   # the black under it
     # the bedding she lies on, and the empty pillow
-    futon = [(62, 350), (300, 334), (436, 474), (40, 474)]
+    futon = [(62, 346), (300, 342), (421, 474), (23, 474)]
     ink.poly(ctx, futon, 232)
     ink.edge(ctx, futon)
-    ink.line(ctx, [(70, 358), (296, 342), (424, 474)], 4, 170, 0.7, smooth=False)
+    ink.line(ctx, [(70, 352), (294, 348), (408, 474)], 4, 170, 0.7, smooth=False)
     ink.poly(ctx, [(86, 344), (118, 341), (120, 352), (88, 356)], 70)
     ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
     ink.line(ctx, [(86, 344), (118, 341), (120, 352), (88, 356), (86, 344)], 1.2, 20, smooth=False)
@@ -629,11 +630,32 @@ def background(rng):
     return ink.frame_and_fade(v, "right", 65)
 
 
+def needles(ctx, cx, cy, r, rng):
+    """A pine's bough at (cx, cy) as the screen painter brushes it: a few twigs
+    from the branch, each ending in its own small fan of needles laid with
+    quick lifted strokes, the fans overlapping in a flat, ragged layer."""
+    ink.blob(ctx, [(cx - r, cy + r * 0.05), (cx - r * 0.4, cy - r * 0.3), (cx + r * 0.5, cy - r * 0.34),
+                   (cx + r * 1.05, cy - r * 0.02), (cx + r * 0.3, cy + r * 0.22), (cx - r * 0.5, cy + r * 0.2)], 160, 0.7)
+    for k in range(int(rng.integers(6, 9))):
+        tx = cx + rng.uniform(-0.75, 0.8) * r
+        ty = cy + rng.uniform(-0.3, 0.1) * r
+        ink.stroke(ctx, [(cx + rng.uniform(-0.2, 0.2) * r, cy + 0.25 * r), (tx, ty)], rng.uniform(0.6, 1.0), 40,
+                   0.9, lift=(0.2, 0.4), rng=rng)
+        fan = rng.uniform(0.45, 0.75) * r
+        tone = rng.choice([18, 34, 50])
+        for j in range(int(rng.integers(8, 14))):
+            a = -math.pi * rng.uniform(-0.08, 1.08)
+            ln = fan * rng.uniform(0.6, 1.1)
+            ink.stroke(ctx, [(tx, ty), (tx + ln * math.cos(a), ty + 0.7 * ln * math.sin(a))], rng.uniform(0.5, 0.9),
+                       tone, 0.9, lift=(0.05, 0.75), rng=rng)
+
+
 def sleeper(ctx, rng):
     """The woman asleep on her side under the quilt, her head end at the cut of
-    the neck (142, 368): the quilt drawn up to her shoulders shows the line of
-    her body, shoulder, waist, the high hip and the legs drawn up a little;
-    above its edge her kimono's crossed collar, where the neck grows from."""
+    the neck (142, 368): her shoulder and arm in the dark kimono lie over the
+    quilt drawn up to her waist, which shows the line of her body, the high hip
+    and the legs drawn up a little; at the head end her kimono's crossed
+    collar, where the neck grows from."""
     base = np.array([142.0, 368.0])
     u = np.array([0.84, 0.54])    # along her body, towards her feet
     n = np.array([-0.54, 0.84])   # across it, + towards the near (lower left) side
@@ -641,16 +663,19 @@ def sleeper(ctx, rng):
     def at(pts):
         return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
 
-    # her shoulders in the dark kimono, rising from under the quilt's edge
-    shoulders = at([(-3, -12), (1, -26), (9, -35), (19, -38), (24, -30), (24, 30), (14, 32), (3, 25), (-3, 12)])
-    ink.blob(ctx, shoulders, 78)
-    # the quilt: its far edge rides over shoulder, waist, the high hip and the knees drawn up;
-    # its near side drapes down to the bedding in soft swags
-    ridge = [(22, -26), (60, -20), (96, -10), (150, -30), (200, -20), (250, -12)]
-    top = [(20, -44), (40, -41), (66, -32), (94, -26), (124, -42), (152, -50), (182, -44), (214, -36),
+    # her upper body in the dark kimono, lying on her side: the far shoulder rounds up from the collar
+    body = at([(-4, -13), (0, -25), (8, -33), (22, -37), (40, -36), (58, -33), (60, 24), (40, 30), (16, 30),
+               (2, 24), (-4, 12)])
+    ink.blob(ctx, body, 78)
+    soft(ctx, 2.0, 54, lambda c2: ink.blob(c2, at([(0, 14), (20, 12), (58, 10), (60, 32), (10, 32)]), 0), scale=1)
+    # where the kimono's fronts overlap, down her chest from the collar
+    ink.stroke(ctx, at([(15, 1), (34, 5), (58, 8)]), 1.0, 36, 0.8, lift=(0.2, 0.5), rng=rng)
+    # the quilt, drawn up to her waist: its far edge rides over the waist, the high hip and the
+    # knees drawn up; its near side drapes down to the bedding in soft swags
+    ridge = [(52, -26), (72, -20), (96, -10), (150, -30), (200, -20), (250, -12)]
+    top = [(48, -42), (66, -36), (94, -28), (124, -42), (152, -50), (182, -44), (214, -36),
            (246, -30), (272, -22)]
-    near = [(282, 14), (262, 42), (228, 56), (190, 64), (160, 56), (124, 44), (90, 42), (56, 46), (30, 44),
-            (20, 38)]
+    near = [(282, 14), (262, 42), (228, 56), (190, 64), (160, 56), (124, 44), (90, 42), (62, 46), (50, 44)]
     # her shadow on the bedding, thrown away from the lamp
     soft(ctx, 3.0, 150, lambda c2: ink.blob(c2, at([(20, -48), (150, -58), (280, -30), (290, 10), (150, -20)]), 0),
          a=0.8, scale=1)
@@ -684,25 +709,32 @@ def sleeper(ctx, rng):
         ink.stroke(ctx, at(pts), w * rng.uniform(0.8, 1.2), rng.uniform(40, 90), 0.9, lift=(0.25, 0.5), rng=rng)
     ctx.restore()
     # the quilt's edge turned back under her chin: a pale band of its lining
-    ink.brush(ctx, at([(21, -43), (23, -10), (22, 20), (21, 40)]), 6.5, 224, taper=(0.08, 0.08))
-    ink.stroke(ctx, at([(25, -40), (27, -8), (26, 22), (25, 40)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
+    ink.brush(ctx, at([(49, -41), (51, -10), (50, 20), (49, 42)]), 6.5, 224, taper=(0.08, 0.08))
+    ink.stroke(ctx, at([(53, -38), (55, -8), (54, 22), (53, 42)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
     # the kimono's collar crossing at her throat: white under-collar inside a dark edge
     ink.brush(ctx, at([(-4, -16), (6, -8), (16, -1)]), 4.2, 236)
     ink.brush(ctx, at([(-4, 15), (6, 6), (15, 1)]), 4.2, 226)
     ink.stroke(ctx, at([(-5, -19), (7, -11), (17, -3)]), 1.6, 20, lift=(0.1, 0.3))
     ink.stroke(ctx, at([(-5, 18), (7, 9), (16, 3)]), 1.3, 25, lift=(0.1, 0.3))
-    # her arm out over the quilt in its sleeve, the hand resting on the cover
-    arm = at([(22, 2), (44, 4), (70, 11), (94, 17), (99, 27), (84, 33), (60, 37), (38, 32), (24, 20)])
-    ink.blob(ctx, arm, 100)
+    # her arm along her side over the quilt, the hand resting on her hip, and the long
+    # sleeve falling from the forearm over the cover towards us
+    upper = at([(4, -28), (20, -37), (44, -38), (70, -34), (76, -25), (46, -22), (20, -20), (6, -20)])
+    fore = at([(66, -35), (96, -33), (122, -42), (128, -37), (124, -31), (98, -24), (70, -23)])
+    sleeve = at([(72, -27), (100, -26), (108, -10), (104, 12), (90, 18), (78, 6)])
+    ink.blob(ctx, sleeve, 92)
+    soft(ctx, 1.6, 60, lambda c2: ink.blob(c2, at([(76, 0), (106, -2), (104, 14), (84, 18)]), 0), scale=1)
+    ink.stroke(ctx, at([(102, -18), (104, 2), (98, 14)]), 0.9, 40, 0.8, lift=(0.3, 0.4), rng=rng)
+    ink.blob(ctx, upper, 104)
+    ink.blob(ctx, fore, 104)
+    soft(ctx, 1.4, 70, lambda c2: ink.blob(c2, at([(8, -22), (46, -24), (96, -27), (122, -33), (124, -30),
+                                                   (98, -22), (46, -19), (10, -18)]), 0), scale=1)
     # the under-sleeve's pale rim at the wrist
-    ink.stroke(ctx, at([(92, 16), (96, 22), (97, 28)]), 2.2, 214, lift=(0.2, 0.2))
-    soft(ctx, 1.2, 58, lambda c2: ink.blob(c2, at([(22, 4), (60, 8), (96, 20), (96, 24), (60, 14), (24, 10)]), 0),
-         scale=1)
-    hp = base + 104 * u + 25 * n
-    ink.blob(ctx, [tuple(hp + q) for q in ((-5, -4), (0, -5), (7, -3), (9, 1), (4, 4), (-4, 4))], 226)
-    ink.stroke(ctx, [tuple(hp + q) for q in ((-4, 3), (2, 4), (8, 1))], 0.9, 90, 0.9, lift=(0.3, 0.3))
-    # the figures' own pressed outline round shoulders and quilt
-    for shape in (shoulders, quilt, arm):
+    ink.stroke(ctx, at([(122, -42), (125, -37), (124, -31)]), 2.0, 214, lift=(0.2, 0.2))
+    hp = base + 133 * u - 37 * n
+    ink.blob(ctx, [tuple(hp + q) for q in ((-5, -3), (0, -5), (7, -4), (9, 0), (4, 4), (-4, 3))], 226)
+    ink.stroke(ctx, [tuple(hp + q) for q in ((-3, 3), (2, 4), (8, 1))], 0.9, 90, 0.9, lift=(0.3, 0.3))
+    # the figures' own pressed outline round body, quilt and arm
+    for shape in (body, quilt, sleeve, upper, fore):
         ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1, rng=rng, gaps=3)
     # the cut of her neck, where the flying neck grows from
     ink.ellipse(ctx, 142, 368, 7, 4, 200)
