@@ -225,11 +225,13 @@ def neck():
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
-def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
+def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0, look=1.0):
     """A woman's face as the picture scrolls paint it: a full egg of pale skin,
     hair parted in the middle and drawn down over the temples, long narrow eyes
     under heavy lids, thin high brows, a small hooked nose line and a small
-    mouth.  Returns the pixels of the eyes' whites."""
+    mouth.  look moves the features across the face (a flying head's face
+    turned towards where it flies).  Returns the pixels of the eyes' whites."""
+    ft = turn * look
     glints = []
     ctx.save()
     ctx.translate(fx, fy)
@@ -272,9 +274,9 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
         ink.stroke(ctx, [(side * 13.2, -6), (side * 14.3, 4), (side * 13.5, 17)], 0.5, 150, 0.9,
                    lift=(0.2, 0.4))
     # the parting: a line of pale scalp from the brow to the crown
-    ink.stroke(ctx, [(0, -13.6), (0.2 * turn, -16.5), (0.5 * turn, -19.5)], 0.7, 200, 0.9, lift=(0.1, 0.5))
+    ink.stroke(ctx, [(0, -13.6), (0.2 * ft, -16.5), (0.5 * ft, -19.5)], 0.7, 200, 0.9, lift=(0.1, 0.5))
     for side in (-1, 1):
-        ex = side * 5.2 + 1.0 * turn
+        ex = side * 5.2 * (1 - 0.06 * abs(look - 1) * side * np.sign(ft)) + ft
         outer = side   # the outer corner of each eye lifts a little
         far = side == turn
         # the eye half closed under a heavy lid, looking down: a slim almond, the pupil half hidden
@@ -294,11 +296,11 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
         ink.stroke(ctx, [(bx - 2.6 * outer, -8.0), (bx - 0.2 * outer, -8.7), (bx + 2.9 * outer, -8.2)],
                    0.65 if far else 0.75, 70 - 30 * shade, 0.95, lift=(0.15, 0.65))
     # the nose: one pale line down its shadow side, and the nostril's touch
-    ink.stroke(ctx, [(1.1 * turn, 0.8), (1.8 * turn, 3.9), (0.9 * turn, 5.1)], 0.5, 120 - 40 * shade,
+    ink.stroke(ctx, [(1.1 * ft, 0.8), (1.1 * ft + 0.7 * turn, 3.9), (0.9 * ft, 5.1)], 0.5, 120 - 40 * shade,
                lift=(0.4, 0.3))
-    ink.stroke(ctx, [(-0.3 * turn, 5.3), (0.5 * turn, 5.5)], 0.5, 95 - 40 * shade, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(0.9 * ft - 1.2 * turn, 5.3), (0.9 * ft - 0.4 * turn, 5.5)], 0.5, 95 - 40 * shade, lift=(0.3, 0.3))
     # a small closed mouth, its corners lifted a little: the calm that is the eerie part
-    mx = 0.9 * turn
+    mx = 0.9 * ft
     ink.blob(ctx, [(mx - 1.3, 9.2), (mx, 9.0), (mx + 1.3, 9.2), (mx, 10.0)], 130 - 50 * shade)
     ink.stroke(ctx, [(mx - 2.7, 7.9), (mx - 1.3, 8.9), (mx, 9.05), (mx + 1.3, 8.9), (mx + 2.7, 7.9)], 0.55, 20,
                lift=(0.3, 0.3))
@@ -469,7 +471,7 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     # (head 14 draws no neck of its own: under its hair the neck picture passes behind the locks)
     if not hair:
         hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) >= 0.5)
-    glints = draw_face(ctx, fx, fy, shade, turn, tilt, size)
+    glints = draw_face(ctx, fx, fy, shade, turn, tilt, size, look=-2.0 if hair else 1.0)
     crown_rim(ctx, fx, fy, turn, tilt, size)
     return glints
 
