@@ -437,15 +437,15 @@ def jaw_shadow(ctx, p, size, dim=0.0):
 def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     """A woman's head: face centre, neck joint, and the path of her streaming hair
     (none for a hanging head, whose hair falls in locks below it).  Head 12
-    carries her rising neck on out of the picture; the others a short stub of
-    neck under the chin.  Returns the pixels of the eyes' whites."""
+    carries her rising neck on out of the picture; head 14's passes behind its
+    hair; the others have a short stub of neck under the chin.  Returns the pixels of the eyes' whites."""
     nrng = np.random.default_rng(7)   # the neck's own strokes, apart from the hair's
     fx, fy = face
     jx, jy = joint
     size = 1.0 if hair else HANG_FACE
     if k == 12:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
         c = neck_line(-6, NECK_H + 6, 1) + (jx - C[0], jy)
-        # (with the neck's own seed, so its creases and loose hair are the neck picture's, stroke for stroke)
+        # (with the neck's own seed, so its tendon and the lock at the nape are the neck picture's, stroke for stroke)
         wv, krng = neck_width(c[:, 1] - jy), np.random.default_rng(NECK_SEED)
         flesh(ctx, c, wv, krng)
         nape_hair(ctx, c, wv, _frame(c)[0], krng)
@@ -483,7 +483,7 @@ HEADS = {
     2: ((163, 63), (129, 22), (J2, 38), [(134, 17), (100, 24), (64, 38), (32, 30), (5, 42)], -1),
     4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
     # head(12)'s neck leaves the picture just below its chin, so it runs on out;
-    # head(14)'s would leave it far from the chin, across the hair, so it keeps a stub
+    # head(14)'s would leave it far from the chin, across the hair, so the neck picture shows it
     12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
     14: ((68, 158), (29, 25), J12, None, -1),
 }
@@ -637,7 +637,8 @@ def needles(ctx, cx, cy, r, rng):
     from the branch, each ending in its own small fan of needles laid with
     quick lifted strokes, the fans overlapping in a flat, ragged layer."""
     ink.blob(ctx, [(cx - r, cy + r * 0.05), (cx - r * 0.4, cy - r * 0.3), (cx + r * 0.5, cy - r * 0.34),
-                   (cx + r * 1.05, cy - r * 0.02), (cx + r * 0.3, cy + r * 0.22), (cx - r * 0.5, cy + r * 0.2)], 160, 0.7)
+                   (cx + r * 1.05, cy - r * 0.02), (cx + r * 0.3, cy + r * 0.22), (cx - r * 0.5, cy + r * 0.2)],
+             160, 0.7)
     for k in range(int(rng.integers(6, 9))):
         tx = cx + rng.uniform(-0.75, 0.8) * r
         ty = cy + rng.uniform(-0.3, 0.1) * r
