@@ -325,9 +325,10 @@ def crown_rim(ctx, fx, fy, turn, tilt=0.0, size=1.0):
 
 def streaming_hair(ctx, hair, rng):
     """Hair streaming out behind a flying head along the path hair: one black
-    mass from the crown that breaks into locks of their own width and length,
-    tapering to brush tips, with a pale rim along the lit edge and a few
-    strands of light, so the black hair reads on a black night."""
+    mass swept back from the crown and hairline that parts into near-black
+    locks of their own width and length, each drawn out to a fine single
+    strand, with a pale rim on the lamp's side and a few strands of light,
+    so the black hair reads on a black night as the hanging heads' does."""
     path = ink.spline(hair, steps=14)
     n = len(path)
     d = np.gradient(path, axis=0)
@@ -335,47 +336,46 @@ def streaming_hair(ctx, hair, rng):
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
     nrm = nrm * -np.sign(nrm[:, 1:2] + 1e-9)   # pointing up, towards the lamp
     t = np.linspace(0, 1, n)
-    spread = 24 * (1 - t) + 12 * t
+    spread = 22 * (1 - t) + 10 * t
     # the mass, full behind the head, gathering as it streams
-    m = int(n * 0.55)
-    wmass = 25 * (1 - t[:m] / 0.55) ** 0.7 + 3
-    ink.ribbon(ctx, path[:m], wmass, 14)
-    # the locks it breaks into: each its own width, length, tone and wave
+    m = int(n * 0.5)
+    wmass = 26 * (1 - t[:m] / 0.5) ** 0.8 + 3
+    ink.ribbon(ctx, path[:m], wmass, 10)
+    # the locks it parts into: each its own width, length and wave, near black,
+    # thinning to a point and on into a single hair
     locks = []
-    for o in sorted(rng.uniform(-0.85, 0.85, 5)):
+    for i, o in enumerate(sorted(rng.uniform(-0.8, 0.8, 5))):
         phase = rng.uniform(0, 6.3)
-        wave = (1.5 + 3 * t) * np.sin(t * rng.uniform(5, 10) + phase) * t
-        c = path + nrm * (o * spread * 0.45 * np.clip(t / 0.35, 0.3, 1) + wave)[:, None]
-        end = int(n * rng.uniform(0.7, 1.0))
+        wave = (1.0 + 2.0 * t) * np.sin(t * rng.uniform(4, 7) + phase) * t
+        # the locks part behind the head and gather again towards their tips, never fanning into claws
+        c = path + nrm * (o * spread * 0.45 * np.sin(np.pi * np.clip(t / 0.9, 0, 1)) ** 0.6 + wave)[:, None]
+        end = int(n * rng.uniform(0.78, 1.0))
         tt = np.linspace(0, 1, end)
-        wv = rng.uniform(5, 12) * (1 - tt) ** 0.7 + 0.6
-        ink.ribbon(ctx, c[:end], wv, int(rng.choice([30, 40, 52])))
+        wv = rng.uniform(6, 11) * (1 - tt) ** 1.4 + 0.3
+        tone = [8, 16, 12, 20, 6][i]
+        ink.ribbon(ctx, c[:end], wv, tone)
+        # the strand it ends in: a hair drawn on past the lock's tip
+        k0 = int(end * 0.8)
+        ink.stroke(ctx, c[k0:min(end + int(n * 0.06), n):2], 0.45, tone + 10, 0.9, lift=(0.05, 0.9),
+                   smooth=False)
         locks.append((o, c[:end], wv))
-    # each lock's upper edge catches a little light, so they part from one another
-    for o, c, wv in locks:
-        e = len(c)
-        s0, s1 = int(e * rng.uniform(0.25, 0.45)), int(e * rng.uniform(0.75, 0.92))
-        ec = c[s0:s1] + nrm[s0:s1] * np.maximum(wv[s0:s1] / 2 - 1.2, 0)[:, None]
-        ink.stroke(ctx, ec[::2], 0.7, 100 + 50 * (o + 1) / 2, 0.85, lift=(0.2, 0.6), smooth=False, rng=rng)
     # the rim of lamplight along the mass's upper edge and on into its top lock
     o, c, wv = locks[-1]
     top = np.concatenate([path[2:m // 2] + nrm[2:m // 2] * (wmass[2:m // 2] / 2 - 1.8)[:, None],
-                          (c + nrm[:len(c)] * np.maximum(wv / 2 - 1.5, 0)[:, None])[m // 2:int(len(c) * 0.8)]])
-    ink.stroke(ctx, top[::2], 1.2, 200, 0.95, lift=(0.1, 0.5), smooth=False, rng=rng)
+                          (c + nrm[:len(c)] * np.maximum(wv / 2 - 1.3, 0)[:, None])[m // 2:int(len(c) * 0.7)]])
+    ink.stroke(ctx, top[::2], 1.1, 196, 0.95, lift=(0.1, 0.6), smooth=False, rng=rng)
     # and a dimmer one under it, where the night takes the hair's edge
     low = path[4:m] - nrm[4:m] * (wmass[4:m] / 2 - 1.6)[:, None]
-    ink.stroke(ctx, low[::2], 0.8, 110, 0.9, lift=(0.2, 0.6), smooth=False, rng=rng)
-    # and a few strands of light, longer on the lit side, none alike
-    for k in range(7):
-        o, c, wv = locks[int(rng.integers(0, len(locks)))]
+    ink.stroke(ctx, low[::2], 0.7, 96, 0.9, lift=(0.2, 0.6), smooth=False, rng=rng)
+    # and a few strands of light on the lamp's side, none alike
+    for k in range(3):
+        o, c, wv = locks[int(rng.integers(2, len(locks)))]
         e = len(c)
-        s0, s1 = int(e * rng.uniform(0.05, 0.4)), int(e * rng.uniform(0.5, 0.9))
-        if s1 - s0 < 6:
-            continue
-        off = rng.uniform(-0.3, 0.35)
+        s0, s1 = int(e * rng.uniform(0.05, 0.3)), int(e * rng.uniform(0.5, 0.8))
+        off = rng.uniform(0.0, 0.3)
         sc = c[s0:s1] + nrm[s0:s1] * (off * wv[s0:s1])[:, None]
-        ink.stroke(ctx, sc[::2], rng.uniform(0.4, 0.8), min(130 + 70 * (o + 1) / 2 + rng.uniform(-20, 20), 210),
-                   0.9, lift=(0.15, 0.6), smooth=False, rng=rng, dry=0.3)
+        ink.stroke(ctx, sc[::2], rng.uniform(0.4, 0.6), rng.uniform(120, 170), 0.9, lift=(0.15, 0.7),
+                   smooth=False, rng=rng, dry=0.3)
 
 
 def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
