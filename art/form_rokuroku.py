@@ -304,8 +304,39 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0, look=1.0):
     ink.blob(ctx, [(mx - 1.3, 9.2), (mx, 9.0), (mx + 1.3, 9.2), (mx, 10.0)], 130 - 50 * shade)
     ink.stroke(ctx, [(mx - 2.7, 7.9), (mx - 1.3, 8.9), (mx, 9.05), (mx + 1.3, 8.9), (mx + 2.7, 7.9)], 0.55, 20,
                lift=(0.3, 0.3))
+    marks = feature_marks(ctx, ft, turn, look, shade)
     ctx.restore()
-    return glints
+    return marks + [(y, x, 255) for y, x in glints]
+
+
+def feature_marks(ctx, ft, turn, look, shade):
+    """The features again as a few sure pixels, laid over the reduced picture
+    (where the reduction blurs a stroke of a pixel's width into a smudge): each
+    eye's lid a dark line lifting at its outer corner with the iris under it,
+    the brows, the nostril and the mouth with its lifted corners, the lower lip.
+    Returns (row, column, tone), the darkest tone wherever two meet."""
+    best = {}
+
+    def put(x, y, tone):
+        dx, dy = ctx.user_to_device(x, y)
+        key = (int(dy // ink.SS), int(dx // ink.SS))
+        best[key] = min(best.get(key, 255), int(tone))
+
+    for side in (-1, 1):
+        ex = side * 5.2 * (1 - 0.06 * abs(look - 1) * side * np.sign(ft)) + ft
+        far = side == turn
+        for s_ in np.linspace(-3.0, 3.3, 9):   # s_ runs from the inner corner to the outer
+            put(ex + s_ * side, -1.7 + 0.5 * (s_ / 3.2) ** 2 - (0.5 if s_ > 2.4 else 0.0), 40 if far else 24)
+        put(ex + 0.6 * turn, -0.5, 8)
+        bx = ex * 0.95
+        for s_ in np.linspace(-2.0, 2.2, 8):
+            put(bx + s_ * side, -8.2 - 0.6 * (1 - (s_ / 2.6) ** 2), (110 if s_ > 1.4 else 84) - 30 * shade)
+    put(0.9 * ft - 0.8 * turn, 5.4, 110 - 40 * shade)
+    mx = 0.9 * ft
+    for s_ in np.linspace(-2.4, 2.4, 5):
+        put(mx + s_, 9.0 - 0.9 * (abs(s_) / 2.4) ** 2, 50 if abs(s_) < 1 else 95 - 30 * shade)
+    put(mx, 10.4, 190 - 100 * shade)
+    return [(y, x, t) for (y, x), t in best.items()]
 
 
 def crown_rim(ctx, fx, fy, turn, tilt=0.0, size=1.0):
@@ -464,8 +495,10 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         else:   # the hanging head's larger face: the neck starts under its chin and runs on a little
             stub = [(fx - 1 * turn, fy + 8), ((fx + jx) / 2, jy), (jx, jy + 6)]
         c = ink.spline(stub)
-        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False, dim=60 * shade)
-        jaw_shadow(ctx, c[len(c) // 4], size, 60 * shade)
+        # (the hanging head's throat lies in the shadow of its larger chin)
+        dim = 60 * shade + (0 if hair else 40)
+        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False, dim=dim)
+        jaw_shadow(ctx, c[len(c) // 4], size, dim)
         # and the neck turns away into the night below it
         soft(ctx, 1.2, 120 - 60 * shade, lambda c2: ink.ellipse(c2, c[-1][0], c[-1][1] + 1, 7, 3.0, 0))
     # (head 14 draws no neck of its own: under its hair the neck picture passes behind the locks)
@@ -499,13 +532,13 @@ def head(k, rng_seed, shade=0.0):
     return ink.reduce_layer(*ink.read(surf), ss) + (glints,)
 
 
-def glint(v, glints):
-    """The white of each eye, the picture's white, laid on after the finishing pass
-    (which would soften a single pixel), so a shaded twin has its white in the
-    eyes and none need be planted on its cheek."""
+def glint(v, marks):
+    """The features' pixels and the white of each eye, the picture's white, laid
+    on after the finishing pass (which would soften a single pixel), so a shaded
+    twin has its white in the eyes and none need be planted on its cheek."""
     v = v.copy()
-    for y, x in glints:
-        v[y, x] = 255
+    for y, x, tone in marks:
+        v[y, x] = tone
     return v
 
 
