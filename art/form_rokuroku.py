@@ -10,7 +10,7 @@ import ink
 # head's joints meet the neck's top end on every frame of the stretching act.
 # The turn at the right side is spread over some 80 rows so it bends as flesh
 # does, not as an elbow; the joints' rows still sit within their reach.
-NECK_PTS = [(0, 20), (20, 10), (46, 2.5), (67, 12), (116, 48), (154, 82), (185, 97), (207, 99.5), (228, 98),
+NECK_PTS = [(0, 13), (22, 8.5), (46, 2.5), (67, 12), (116, 48), (154, 82), (185, 97), (207, 99.5), (228, 98),
             (246, 88), (266, 68), (298, 37), (345, 27), (370, 20), (379, 20)]
 NECK_H, NECK_PIC_W = 380, 104
 
@@ -27,7 +27,7 @@ def neck_width(r):
     r = np.asarray(r, dtype=float)
     t = np.clip(r, 0, NECK_H) / NECK_H
     wobble = 0.6 * np.sin(r / 23.0 + 0.7) + 0.3 * np.sin(r / 9.5)
-    return 10.5 + 7.5 * t + wobble * np.clip(r / 30, 0, 1) + 13.0 * np.clip((r - 290) / 90, 0, 1) ** 2
+    return 11.0 + 8.5 * t + wobble * np.clip(r / 30, 0, 1) + 12.0 * np.clip((r - 295) / 85, 0, 1) ** 2
 
 
 def drawn_centre(c):
@@ -54,7 +54,7 @@ FACE_WIDEN = 1.12
 
 
 # the faces' tones: the lit edge no brighter than a face, the washes a face's modelling
-SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 232, 222, 188, 150
+SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 232, 222, 182, 140
 
 
 def soft(ctx, sigma, tone, draw, a=1.0, scale=ink.SS):
@@ -109,19 +109,17 @@ def flesh(ctx, c, wv, rng, throat=True, dim=0.0):
         fw = wv * frac
         return lambda c2: ink.ribbon(c2, c + shift * side * ((wv - fw) / 2 - inset)[:, None], fw, 0)
 
-    soft(ctx, 1.6, SKIN_MID - dim, band(0.55 + 0.1 * lo, -0.5))
-    soft(ctx, 1.0, SKIN_SHADOW - dim, band(0.2 + 0.05 * np.roll(lo, n // 3), 0.6))
-    soft(ctx, 0.9, SKIN_LIT - dim, band(0.2 + 0.05 * np.roll(lo, n // 2), 1.2, -1.0))
+    soft(ctx, 2.2, SKIN_MID - dim, band(0.55 + 0.08 * lo, -1.0))
+    soft(ctx, 1.6, SKIN_SHADOW - dim, band(0.26 + 0.05 * np.roll(lo, n // 3), 0.2))
+    soft(ctx, 1.2, SKIN_LIT - dim, band(0.22 + 0.05 * np.roll(lo, n // 2), 1.0, -1.0))
     if not throat:
         return
-    # the tendon of the throat: a few long pale lifted strokes a third in from the lit edge, broken
-    cut = np.sort(rng.choice(np.arange(n // 8, n - n // 8), 3, replace=False))
-    for s0, s1 in zip(np.r_[0, cut], np.r_[cut, n]):
-        s0 += int(rng.integers(4, 12))
-        if s1 - s0 < 10:
-            continue
-        tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * rng.uniform(0.12, 0.22))[:, None]
-        ink.stroke(ctx, tc[::3], rng.uniform(0.5, 0.8), rng.uniform(196, 212), 0.8, lift=(0.3, 0.4),
+    # the throat's line: one thin stroke a third in from the lit edge, in two lengths that
+    # break where the neck turns, lifting off at both ends
+    cut = int(rng.integers(n // 3, 2 * n // 3))
+    for s0, s1 in ((int(rng.integers(14, 26)), cut - 6), (cut + 4, n - int(rng.integers(30, 44)))):
+        tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * rng.uniform(0.14, 0.2))[:, None]
+        ink.stroke(ctx, tc[::3], rng.uniform(0.55, 0.7), rng.uniform(168, 180), 0.85, lift=(0.25, 0.35),
                    smooth=False, rng=rng)
 
 
@@ -141,13 +139,7 @@ def draw_neck(ctx, rng):
         p0 = c[i] - side[i] * (wv[i] * 0.4)
         p1 = c[i] + side[i] * (wv[i] * 0.12)
         ink.stroke(ctx, [p0, (p0 + p1) / 2 + (0, 1.0), p1], k, tone, 0.8, lift=(0.35, 0.5))
-    # the long muscle of the lit side, running down to the hollow of the throat
     x, y = C[NECK_H - 1], NECK_H
-    i0, i1 = 6 + 150, 6 + NECK_H - 34
-    rows = np.arange(i0, i1, 3)
-    t = (rows - i0) / (i1 - i0)
-    scm = c[rows] - side[rows] * (wv[rows] * (0.36 - 0.3 * t ** 1.5))[:, None]
-    ink.stroke(ctx, scm, 0.7, 200, 0.8, lift=(0.4, 0.3), smooth=False)
     nape_hair(ctx, c, wv, side, rng)
     jaw(ctx)
     kimono_collar(ctx, x, y)
@@ -517,7 +509,7 @@ HEADS = {
     4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
     # head(12)'s neck leaves the picture just below its chin, so it runs on out;
     # head(14)'s would leave it far from the chin, across the hair, so the neck picture shows it
-    12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
+    12: ((138, 100), (20, 24), J12, [(19, 13), (50, 40), (84, 58), (108, 80), (133, 95)], 1),
     14: ((68, 158), (29, 25), J12, None, -1),
 }
 
@@ -786,7 +778,7 @@ def build():
     # (and no ink across the cut at its top, which a head always covers: the chin's shadow runs out of it)
     top = np.zeros_like(a)
     top[:3] = 1
-    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, NECK_SEED, bare=top, tones=None), "cov": a}
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, NECK_SEED, weight=0.7, bare=top, tones=None), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
         # head(12)'s neck runs on out of the picture: no ink across the cut
