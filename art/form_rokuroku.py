@@ -692,18 +692,21 @@ def sleeper(ctx, rng):
         return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
 
     # her upper body in the dark kimono, lying on her side: the far shoulder rounds up from the collar
-    body = at([(-4, -13), (0, -25), (8, -33), (22, -37), (40, -36), (58, -33), (60, 24), (40, 30), (16, 30),
-               (2, 24), (-4, 12)])
+    body = at([(-4, -13), (0, -25), (8, -33), (22, -38), (44, -37), (70, -33), (88, -30), (90, 20), (66, 22),
+               (40, 21), (16, 20), (2, 17), (-4, 10)])
     ink.blob(ctx, body, 78)
-    soft(ctx, 2.0, 54, lambda c2: ink.blob(c2, at([(0, 14), (20, 12), (58, 10), (60, 32), (10, 32)]), 0), scale=1)
+    soft(ctx, 2.0, 54, lambda c2: ink.blob(c2, at([(0, 9), (20, 8), (88, 8), (90, 24), (10, 24)]), 0), scale=1)
+    # the lamp on the round of her shoulder and back
+    soft(ctx, 2.0, 112, lambda c2: ink.blob(c2, at([(0, -22), (6, -32), (16, -37), (28, -36), (20, -30),
+                                                    (8, -24)]), 0), scale=1)
     # where the kimono's fronts overlap, down her chest from the collar
-    ink.stroke(ctx, at([(15, 1), (34, 5), (58, 8)]), 1.0, 36, 0.8, lift=(0.2, 0.5), rng=rng)
+    ink.stroke(ctx, at([(15, 1), (40, 4), (84, 6)]), 1.0, 36, 0.8, lift=(0.2, 0.5), rng=rng)
     # the quilt, drawn up to her waist: its far edge rides over the waist, the high hip and the
     # knees drawn up; its near side drapes down to the bedding in soft swags
-    ridge = [(52, -26), (72, -20), (96, -10), (150, -30), (200, -20), (250, -12)]
-    top = [(48, -42), (66, -36), (94, -28), (124, -42), (152, -50), (182, -44), (214, -36),
+    ridge = [(82, -24), (96, -18), (112, -10), (150, -30), (200, -20), (250, -12)]
+    top = [(78, -40), (92, -34), (108, -28), (128, -42), (152, -50), (182, -44), (214, -36),
            (246, -30), (272, -22)]
-    near = [(282, 14), (262, 42), (228, 56), (190, 64), (160, 56), (124, 44), (90, 42), (62, 46), (50, 44)]
+    near = [(282, 14), (262, 42), (228, 56), (190, 64), (160, 56), (124, 44), (100, 42), (86, 42), (80, 40)]
     # her shadow on the bedding, thrown away from the lamp
     soft(ctx, 3.0, 150, lambda c2: ink.blob(c2, at([(20, -48), (150, -58), (280, -30), (290, 10), (150, -20)]), 0),
          a=0.8, scale=1)
@@ -732,33 +735,32 @@ def sleeper(ctx, rng):
     ink.stroke(ctx, at(ridge[:4]), 1.5, 70, 0.8, lift=(0.3, 0.4), rng=rng)
     ink.stroke(ctx, at(ridge[3:]), 1.8, 60, 0.8, lift=(0.2, 0.5), rng=rng)
     for pts, w in (([(146, -26), (134, 0), (120, 22), (116, 44)], 1.8), ([(164, -26), (180, 4), (186, 34), (172, 56)], 1.5),
-                   ([(226, -16), (232, 14), (226, 46)], 1.2), ([(40, -20), (52, 8), (50, 40)], 1.1),
+                   ([(226, -16), (232, 14), (226, 46)], 1.2), ([(96, -20), (104, 8), (100, 38)], 1.1),
                    ([(200, -14), (208, 20), (214, 50)], 0.8)):
         ink.stroke(ctx, at(pts), w * rng.uniform(0.8, 1.2), rng.uniform(40, 90), 0.9, lift=(0.25, 0.5), rng=rng)
     ctx.restore()
     # the quilt's edge turned back under her chin: a pale band of its lining
-    ink.brush(ctx, at([(49, -41), (51, -10), (50, 20), (49, 42)]), 6.5, 224, taper=(0.08, 0.08))
-    ink.stroke(ctx, at([(53, -38), (55, -8), (54, 22), (53, 42)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
+    ink.brush(ctx, at([(79, -39), (81, -10), (80, 20), (80, 40)]), 5.5, 216, taper=(0.08, 0.08))
+    ink.stroke(ctx, at([(82, -36), (84, -8), (83, 22), (83, 40)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
     # the kimono's collar crossing at her throat: white under-collar inside a dark edge
     ink.brush(ctx, at([(-4, -16), (6, -8), (16, -1)]), 4.2, 236)
     ink.brush(ctx, at([(-4, 15), (6, 6), (15, 1)]), 4.2, 226)
     ink.stroke(ctx, at([(-5, -19), (7, -11), (17, -3)]), 1.6, 20, lift=(0.1, 0.3))
     ink.stroke(ctx, at([(-5, 18), (7, 9), (16, 3)]), 1.3, 25, lift=(0.1, 0.3))
-    # her arm along her side over the quilt, the hand resting on her hip, and the long
-    # sleeve falling from the forearm over the cover towards us
-    upper = at([(4, -28), (20, -37), (44, -38), (70, -34), (76, -25), (46, -22), (20, -20), (6, -20)])
-    fore = at([(66, -35), (96, -33), (122, -42), (128, -37), (124, -31), (98, -24), (70, -23)])
-    sleeve = at([(72, -27), (100, -26), (108, -10), (104, 12), (90, 18), (78, 6)])
-    ink.blob(ctx, sleeve, 92)
-    soft(ctx, 1.6, 60, lambda c2: ink.blob(c2, at([(76, 0), (106, -2), (104, 14), (84, 18)]), 0), scale=1)
-    ink.stroke(ctx, at([(102, -18), (104, 2), (98, 14)]), 0.9, 40, 0.8, lift=(0.3, 0.4), rng=rng)
-    ink.blob(ctx, upper, 104)
-    ink.blob(ctx, fore, 104)
-    soft(ctx, 1.4, 70, lambda c2: ink.blob(c2, at([(8, -22), (46, -24), (96, -27), (122, -33), (124, -30),
-                                                   (98, -22), (46, -19), (10, -18)]), 0), scale=1)
+    # her upper arm along her side, the elbow at her waist and the forearm laid out over
+    # the quilt towards us, the sleeve gathered at the elbow, the hand open
+    upper = at([(8, -25), (30, -28), (56, -24), (76, -16), (80, -5), (56, -10), (30, -15), (10, -15)])
+    fore = at([(72, -15), (84, -13), (100, 6), (114, 25), (108, 30), (93, 14), (74, -3)])
+    sleeve = at([(78, -10), (88, -9), (96, 4), (96, 14), (86, 16), (78, 4)])
+    ink.blob(ctx, sleeve, 88)
+    ink.blob(ctx, upper, 124)
+    ink.blob(ctx, fore, 124)
+    # the lamp on the top of the arm, its underside turned away
+    soft(ctx, 1.4, 74, lambda c2: ink.blob(c2, at([(10, -16), (56, -11), (80, -6), (110, 29), (107, 31),
+                                                   (92, 15), (56, -8), (10, -13)]), 0), scale=1)
     # the under-sleeve's pale rim at the wrist
-    ink.stroke(ctx, at([(122, -42), (125, -37), (124, -31)]), 2.0, 214, lift=(0.2, 0.2))
-    hp = base + 133 * u - 37 * n
+    ink.stroke(ctx, at([(107, 30), (111, 28), (114, 25)]), 2.0, 214, lift=(0.2, 0.2))
+    hp = base + 117 * u + 31 * n
     ink.blob(ctx, [tuple(hp + q) for q in ((-5, -3), (0, -5), (7, -4), (9, 0), (4, 4), (-4, 3))], 226)
     ink.stroke(ctx, [tuple(hp + q) for q in ((-3, 3), (2, 4), (8, 1))], 0.9, 90, 0.9, lift=(0.3, 0.3))
     # the figures' own pressed outline round body, quilt and arm
