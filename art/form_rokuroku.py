@@ -487,8 +487,8 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         else:   # the hanging head's larger face: the neck starts under its chin and runs on a little
             stub = [(fx - 1 * turn, fy + 8), ((fx + jx) / 2, jy), (jx, jy + 6)]
         c = ink.spline(stub)
-        # (the hanging head's throat lies in the shadow of its larger chin)
-        dim = 60 * shade + (0 if hair else 40)
+        # (the throat lies in the shadow of the chin, the hanging head's larger one the deeper)
+        dim = 60 * shade + (20 if hair else 40)
         flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False, dim=dim)
         jaw_shadow(ctx, c[len(c) // 4], size, dim)
         # and the neck turns away into the night below it
