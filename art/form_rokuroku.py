@@ -222,7 +222,8 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0, look=1.0):
     hair parted in the middle and drawn down over the temples, long narrow eyes
     under heavy lids, thin high brows, a small hooked nose line and a small
     mouth.  look moves the features across the face (a flying head's face
-    turned towards where it flies).  Returns the pixels of the eyes' whites."""
+    turned towards where it flies).  Returns the features' pixels to set again
+    after the reduction (see feature_marks) and the eyes' whites."""
     ft = turn * look
     glints = []
     ctx.save()
@@ -461,7 +462,7 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     """A woman's head: face centre, neck joint, and the path of her streaming hair
     (none for a hanging head, whose hair falls in locks below it).  Head 12
     carries her rising neck on out of the picture; head 14's passes behind its
-    hair; the others have a short stub of neck under the chin.  Returns the pixels of the eyes' whites."""
+    hair; the others have a short stub of neck under the chin.  Returns draw_face's pixels."""
     nrng = np.random.default_rng(7)   # the neck's own strokes, apart from the hair's
     fx, fy = face
     jx, jy = joint
