@@ -767,10 +767,13 @@ def sleeper(ctx, rng):
     # the figures' own pressed outline round body, quilt and arm
     for shape in (body, quilt, sleeve, upper, fore):
         ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1, rng=rng, gaps=3)
-    # the cut of her neck, where the flying neck grows from
-    ink.ellipse(ctx, 142, 368, 7, 4, 200)
-    ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)
-    ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
+    # the empty stump of her neck out of the collar, its cut turned to the pillow
+    ang = math.atan2(n[1], n[0])
+    ink.blob(ctx, at([(-6, -6.5), (3, -7), (5, 0), (3, 7), (-6, 6.5)]), 214)
+    soft(ctx, 1.2, 168, lambda c2: ink.blob(c2, at([(-6, 2), (4, 3), (4, 7), (-6, 6.5)]), 0), scale=1)
+    ink.ellipse(ctx, *(base - 6 * u), 7, 4, 200, angle=ang)
+    ink.ellipse(ctx, *(base - 6.3 * u), 4.5, 2.2, 90, angle=ang)
+    ink.ellipse(ctx, *(base - 6 * u), 7, 4, 30, angle=ang, stroke=1.0)
 
 
 def build():
