@@ -1,6 +1,7 @@
 """Form `rokuroku`: the woman whose head flies on a stretching neck."""
 import math
 
+import cairo
 import numpy as np
 
 import ink
@@ -9,7 +10,7 @@ import ink
 # head's joints meet the neck's top end on every frame of the stretching act.
 # The turn at the right side is spread over some 80 rows so it bends as flesh
 # does, not as an elbow; the joints' rows still sit within their reach.
-NECK_PTS = [(0, 20), (20, 10), (46, 2.5), (67, 12), (116, 48), (154, 82), (185, 97), (207, 99.5), (228, 98),
+NECK_PTS = [(0, 13), (22, 8.5), (46, 2.5), (67, 12), (116, 48), (154, 82), (185, 97), (207, 99.5), (228, 98),
             (246, 88), (266, 68), (298, 37), (345, 27), (370, 20), (379, 20)]
 NECK_H, NECK_PIC_W = 380, 104
 
@@ -26,16 +27,17 @@ def neck_width(r):
     r = np.asarray(r, dtype=float)
     t = np.clip(r, 0, NECK_H) / NECK_H
     wobble = 0.6 * np.sin(r / 23.0 + 0.7) + 0.3 * np.sin(r / 9.5)
-    return 13.0 + 4.0 * t + wobble * np.clip(r / 30, 0, 1) + 15.0 * np.clip((r - 290) / 90, 0, 1) ** 2
+    return 11.0 + 8.5 * t + wobble * np.clip(r / 30, 0, 1) + 12.0 * np.clip((r - 295) / 85, 0, 1) ** 2
 
 
 def drawn_centre(c):
     """Where the neck is drawn: on the centre line, but pulled in where its
     full width would leave the picture (by at most a few pixels; where it
-    still touches the side, no more than a pixel and a half is cut)."""
+    still touches the side, up to two pixels are cut, which lets the bends
+    reach the places the heads' joints ask for)."""
     rows = np.arange(NECK_H)
     half = neck_width(rows) / 2
-    d = np.clip(c, half - 0.5, NECK_PIC_W + 0.5 - half) - c
+    d = np.clip(c, half - 1.5, NECK_PIC_W + 1.5 - half) - c
     # smoothed twice, so the S bends round instead of kinking where it is pulled in
     c = c + ink.blur(d[:, None], 10.0, 0.0)[:, 0]
     return ink.blur(c[:, None], 5.0, 0.0)[:, 0]
@@ -51,7 +53,31 @@ STUB_W = neck_width(0) + 0.5
 FACE_WIDEN = 1.12
 
 
-SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 238, 221, 187, 128
+# the faces' tones: the lit edge no brighter than a face, the washes a face's modelling
+SKIN_LIT, SKIN, SKIN_MID, SKIN_SHADOW = 232, 222, 182, 140
+
+
+def soft(ctx, sigma, tone, draw, a=1.0, scale=ink.SS):
+    """A wash with a soft edge: the shapes draw(c) fills, under ctx's own
+    transform, blurred by sigma picture pixels and laid in tone only over what
+    is already painted (and inside ctx's clip), so the coverage never grows."""
+    tgt = ctx.get_target()
+    w, h = tgt.get_width(), tgt.get_height()
+    surf, c2 = ink.layer(w, h)
+    c2.set_matrix(ctx.get_matrix())
+    draw(c2)
+    _, al = ink.read(surf)
+    al = np.clip(ink.blur(al, sigma * scale) * a, 0, 1)
+    m = cairo.ImageSurface(cairo.FORMAT_A8, w, h)
+    buf = np.ndarray((h, m.get_stride()), dtype=np.uint8, buffer=m.get_data())
+    buf[:, :w] = (al * 255 + 0.5).astype(np.uint8)
+    m.mark_dirty()
+    ctx.save()
+    ctx.identity_matrix()
+    ctx.set_operator(cairo.OPERATOR_ATOP)
+    ink.grey(ctx, tone)
+    ctx.mask_surface(m, 0, 0)
+    ctx.restore()
 
 
 def _frame(c):
@@ -63,61 +89,38 @@ def _frame(c):
     return nrm * np.sign(nrm[:, 0:1] + 1e-9), np.cumsum(ln)
 
 
-def flesh(ctx, c, wv, rng, throat=True):
+def flesh(ctx, c, wv, rng, throat=True, dim=0.0):
     """A length of neck along the dense centre line c with widths wv, in the
-    heads' hand: the pale skin of the lit side, one flat mid wash and one
-    darker wash down the side away from the lamp, their edges wandering as a
-    loaded brush leaves them; the nape's contour one long heavy stroke, the
-    throat's a lighter one that breaks; inside it the long tendon of the
-    throat, and skin folds where the neck bends."""
+    faces' hand: pale skin, a soft mid wash down the side away from the lamp
+    that follows the neck round its bends, a darker wash in its hollow, a pale
+    light along the lit side; with throat, the long tendon in a few pale
+    broken strokes (no rings of creases: they make a neck a pipe).  dim
+    darkens all its tones (a shaded head's stub)."""
     side, along = _frame(c)
     n = len(c)
     lo = ink.smooth_noise((n, 1), rng, 10.0)[:, 0]
     # the throat's contour swells and slims with the muscle under it; the nape's runs smooth
-    bump = 1.4 * (0.5 + 0.5 * np.sin(along / 29.0 + 1.0)) * (0.6 + 0.4 * np.sin(along / 11.0))
+    bump = 1.2 * (0.5 + 0.5 * np.sin(along / 29.0 + 1.0)) * (0.6 + 0.4 * np.sin(along / 11.0))
     c = c - side * (bump / 2)[:, None]
     wv = wv + bump
-    # the skin over the whole width (the figure's coverage), turning round
-    # the neck in the faces' greys: a lit strip along the lamp's edge, the skin,
-    # a mid wash past the middle and a shadow wash down the nape side
-    ink.ribbon(ctx, c, wv, SKIN)
-    lw = wv * (0.24 + 0.06 * np.roll(lo, n // 2))
-    ink.ribbon(ctx, c - side * ((wv - lw) / 2 - 0.6)[:, None], lw, SKIN_LIT)
-    mw = wv * (0.62 + 0.1 * lo)
-    ink.ribbon(ctx, c + side * ((wv - mw) / 2)[:, None], mw, SKIN_MID)
-    sw = wv * (0.32 + 0.08 * np.roll(lo, n // 3))
-    ink.ribbon(ctx, c + side * ((wv - sw) / 2)[:, None], sw, SKIN_SHADOW)
+    ink.ribbon(ctx, c, wv, SKIN - dim)
+
+    def band(frac, inset, shift=1.0):
+        fw = wv * frac
+        return lambda c2: ink.ribbon(c2, c + shift * side * ((wv - fw) / 2 - inset)[:, None], fw, 0)
+
+    soft(ctx, 2.2, SKIN_MID - dim, band(0.55 + 0.08 * lo, -1.0))
+    soft(ctx, 1.6, SKIN_SHADOW - dim, band(0.26 + 0.05 * np.roll(lo, n // 3), 0.2))
+    soft(ctx, 1.2, SKIN_LIT - dim, band(0.22 + 0.05 * np.roll(lo, n // 2), 1.0, -1.0))
     if not throat:
         return
-    # the tendon of the throat: long lifted strokes a third in from the lit edge
-    cut = np.sort(rng.choice(np.arange(n // 8, n - n // 8), 3, replace=False))
-    for s0, s1 in zip(np.r_[0, cut], np.r_[cut, n]):
-        s0 += int(rng.integers(2, 6))
-        if s1 - s0 < 6:
-            continue
-        tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * 0.2)[:, None]
-        ink.stroke(ctx, tc[::2], 0.7, 128, 0.85, lift=(0.25, 0.35), smooth=False, rng=rng)
-    # folds of skin on the inside of each bend
-    d2 = np.gradient(np.gradient(c[:, 0]))
-    bend = ink.blur(d2[:, None], 8.0, 0.0)[:, 0]
-    for i in range(12, n - 12):
-        if abs(bend[i]) < 0.035 or abs(bend[i]) < np.max(np.abs(bend[i - 12:i + 13])):
-            continue
-        inner = np.sign(bend[i]) * side[i]   # the concave side of the curve
-        tang = np.array([side[i][1], -side[i][0]])
-        for k in (-1, 0, 1):
-            p0 = c[i] + tang * 3.2 * k + inner * wv[i] * 0.5
-            p1 = c[i] + tang * (3.2 * k + 0.8) + inner * wv[i] * (0.05 + 0.05 * abs(k))
-            ink.stroke(ctx, [p0, (p0 + p1) / 2 + tang * 0.5, p1], 0.6, 96, 0.9, lift=(0.1, 0.6))
-    # the nape: one long pressed stroke; the throat: a hair that breaks
-    ink.stroke(ctx, c + side * (wv / 2 - 0.5)[:, None], 1.2, 25, lift=(0.04, 0.04), swell=0.4, rng=rng,
-               smooth=False)
-    keep = ink.smooth_noise((n, 1), rng, 6.0)[:, 0] < 0.9
-    idx = np.nonzero(keep)[0]
-    for run in np.split(idx, np.nonzero(np.diff(idx) > 1)[0] + 1):
-        if len(run) > 6:
-            ink.stroke(ctx, c[run] - side[run] * (wv[run] / 2 - 0.35)[:, None], 0.6, 40, 0.9,
-                       lift=(0.2, 0.2), smooth=False)
+    # the throat's line: one thin stroke a third in from the lit edge, in two lengths that
+    # break where the neck turns, lifting off at both ends
+    cut = int(rng.integers(n // 3, 2 * n // 3))
+    for s0, s1 in ((int(rng.integers(14, 26)), cut - 6), (cut + 4, n - int(rng.integers(30, 44)))):
+        tc = c[s0:s1] - side[s0:s1] * (wv[s0:s1] * rng.uniform(0.14, 0.2))[:, None]
+        ink.stroke(ctx, tc[::3], rng.uniform(0.55, 0.7), rng.uniform(168, 180), 0.85, lift=(0.25, 0.35),
+                   smooth=False, rng=rng)
 
 
 def neck_line(r0, r1, step=2):
@@ -130,72 +133,98 @@ def draw_neck(ctx, rng):
     wv = neck_width(c[:, 1])
     flesh(ctx, c, wv, rng)
     side, _ = _frame(c)
-    # under the jaw, the soft creases that ring a woman's throat
-    for r, k in ((7, 0.8), (17, 0.6)):
+    # just under the jaw, the two soft folds of a woman's throat
+    for r, k, tone in ((9, 0.75, 150), (18, 0.55, 172)):
         i = r + 6
-        p0 = c[i] - side[i] * (wv[i] * 0.42)
-        p1 = c[i] + side[i] * (wv[i] * 0.2)
-        ink.stroke(ctx, [p0, (p0 + p1) / 2 + (0, 1.2), p1], k, 128, 0.8, lift=(0.3, 0.4))
-    # the long muscle of the lit side, running down to the hollow of the throat
+        p0 = c[i] - side[i] * (wv[i] * 0.4)
+        p1 = c[i] + side[i] * (wv[i] * 0.12)
+        ink.stroke(ctx, [p0, (p0 + p1) / 2 + (0, 1.0), p1], k, tone, 0.8, lift=(0.35, 0.5))
     x, y = C[NECK_H - 1], NECK_H
-    i0, i1 = 6 + 150, 6 + NECK_H - 24
-    rows = np.arange(i0, i1, 3)
-    t = (rows - i0) / (i1 - i0)
-    scm = c[rows] - side[rows] * (wv[rows] * (0.36 - 0.3 * t ** 1.5))[:, None]
-    ink.stroke(ctx, scm, 0.8, 187, 0.9, lift=(0.4, 0.2), smooth=False)
     nape_hair(ctx, c, wv, side, rng)
-    # above the collar the two tendons close on the hollow of the throat
-    for s in (-1, 1):
-        ink.stroke(ctx, [(C[y - r] + s * k, y - r) for r, k in ((44, 8), (20, 5), (3, 1.2))], 1.0, 96, 0.9,
-                   lift=(0.3, 0.2))
+    jaw(ctx)
     kimono_collar(ctx, x, y)
 
 
+def jaw(ctx):
+    """The neck's top end as it is under the head: the throat rounds forward
+    into the underside of the chin, one soft shadow where the jaw hangs over
+    it.  (On the stage a head always covers these rows; they make the neck a
+    neck when seen alone.)"""
+    x0 = C[0]
+    left = x0 - neck_width(0) / 2
+    chin = [(left + 0.6, 20), (left - 1.5, 11), (left - 5.5, 4), (left - 8.5, 0.5), (left - 9, -3),
+            (x0 + 4, -3), (x0 + 3, 8)]
+    ink.blob(ctx, chin, SKIN)
+    # the jaw's shadow: darkest up under the chin, fading down the throat
+    soft(ctx, 1.6, SKIN_SHADOW, lambda c2: ink.blob(c2, [(left - 8, -3), (x0 + 4, -3), (x0 + 3, 5), (left + 2, 7),
+                                                         (left - 4, 3)], 0))
+    soft(ctx, 1.4, SKIN_LIT, lambda c2: ink.blob(c2, [(left - 8, 1.5), (left - 4.5, 3.5), (left - 1, 10),
+                                                      (left - 2, 11), (left - 6.5, 4.5)], 0))
+    # where the jaw's underside turns into the throat: one pale lifted line
+    ink.stroke(ctx, [(left + 0.5, 15), (left + 2.5, 8.5), (x0 + 1.5, 4)], 0.6, 150, 0.8, lift=(0.35, 0.5))
+
+
 def nape_hair(ctx, c, wv, side, rng):
-    """Two loose strands of her black hair lying down the nape, each with the
-    pale rim that lets black hair read on a black night."""
-    for i0, i1, depth, w in ((10, 150, 2.2, 3.4), (40, 118, 5.8, 2.2)):
-        n = i1 - i0
-        t = np.linspace(0, 1, n)
-        wave = 1.2 * np.sin(t * 5.5 + depth)
-        off = wv[i0:i1] / 2 - depth - wave
-        sc = c[i0:i1] + side[i0:i1] * off[:, None]
-        width = w * np.clip(np.minimum(t / 0.15, (1 - t) / 0.4), 0.2, 1)
-        ink.ribbon(ctx, sc, width, 16)
-        ink.stroke(ctx, (sc + side[i0:i1] * (width / 2)[:, None])[::2], 0.6, 200, 0.9, lift=(0.1, 0.5),
-                   smooth=False, rng=rng)
+    """Her hair gathered at the nape: one black lock lying down the back of the
+    neck from under the head, tapering to a point, with the pale rim on its lit
+    edge that lets black hair read on a black night."""
+    i0, i1 = 4, 70
+    n = i1 - i0
+    t = np.linspace(0, 1, n)
+    width = 7.0 * (1 - t) ** 0.9 + 0.4
+    # it lies over the nape's edge, half on the skin, half standing off it
+    off = wv[i0:i1] / 2 - width * 0.15 + 1.0 * t + 0.5 * np.sin(t * 3.0)
+    sc = c[i0:i1] + side[i0:i1] * off[:, None]
+    ink.ribbon(ctx, sc, width, 14)
+    # the rim of lamplight along its outer edge, lifting off before the tip
+    # (inside the contour the finishing pass lays round it)
+    rim = sc + side[i0:i1] * np.maximum(width / 2 - 2.0, 0)[:, None]
+    ink.stroke(ctx, rim[1:-12:2], 1.2, 168, 0.9, lift=(0.15, 0.5), smooth=False, rng=rng)
 
 
 def kimono_collar(ctx, x, y):
-    """The neck rises out of a kimono: at the picture's foot the crossed collar,
-    a pale under-collar inside a dark outer edge, as the sleeper's own collar is
-    drawn.  She lies on her side, so the robe shows only on the right, along the
-    slope of her shoulder; on the left the collar hugs the neck, so nothing
-    stands off her body onto the bedding."""
-    ink.poly(ctx, [(x + 1, y + 1), (x + 16, y - 21), (x + 17.5, y - 16), (x + 17.5, y + 1)], 70)
-    # the under-collar, white, a band round the throat down into the V
-    for s, (ox, oy) in ((-1, (10.5, 15)), (1, (14, 18))):
-        ink.brush(ctx, [(x + s * ox, y - oy), (x + s * ox * 0.55, y - oy * 0.5), (x + s * 0.5, y + 1)], 3.4, 238,
-                  taper=(0.05, 0.02))
-    # the outer collar edges; the wearer's left, on the right here, crosses over
-    for s, (ox, oy) in ((-1, (12, 14)), (1, (16.5, 19.5))):
-        ink.brush(ctx, [(x + s * ox, y - oy), (x + s * ox * 0.55, y - oy * 0.45), (x - s * 3, y + 1.5)], 3.0, 25,
-                  taper=(0.1, 0.02))
+    """The neck rises out of a kimono: at the picture's foot the crossed collar
+    opens onto the slope of her shoulder, as the sleeper's own robe is drawn.
+    She lies on her side, so the robe shows only on the right, where her
+    shoulder rises; on the left there is only bedding, so nothing stands off
+    her body there."""
+    # (its far edge follows the sleeper's own shoulder to the quilt's turned-back edge)
+    ink.blob(ctx, [(x + 1, y + 2), (x + 10, y - 13), (x + 17, y - 26), (x + 26, y - 28), (x + 34, y - 27),
+                   (x + 38, y - 24), (x + 30, y - 12), (x + 23, y + 2)], 78)
+    # the robe turns from the lamp down the shoulder's far slope
+    soft(ctx, 1.6, 56, lambda c2: ink.blob(c2, [(x + 26, y - 32), (x + 42, y - 28), (x + 30, y + 4),
+                                               (x + 18, y + 4), (x + 24, y - 14)], 0))
+    # the white under-collar, a band round the throat crossing into the V
+    for pts, tone in (([(x - 9, y - 14), (x - 4, y - 8), (x + 3, y + 1)], 226),
+                      ([(x + 17, y - 27), (x + 10, y - 13), (x + 1, y + 1)], 232)):
+        ink.brush(ctx, pts, 4.0, tone, taper=(0.1, 0.05))
+    # the outer collar edges, the wearer's left (on the right here) crossing over
+    ink.stroke(ctx, [(x - 11, y - 12), (x - 5, y - 6), (x + 1, y + 1.5)], 1.6, 25, lift=(0.3, 0.1))
+    ink.stroke(ctx, [(x + 21, y - 28), (x + 14, y - 13), (x + 4, y + 1.5)], 2.0, 20, lift=(0.2, 0.1))
+    # the fold of the sleeve at the shoulder
+    ink.stroke(ctx, [(x + 27, y - 22), (x + 25, y - 12), (x + 21, y - 1)], 0.9, 44, 0.8, lift=(0.3, 0.4))
+
+
+NECK_SEED = 210
+COLLAR_TOP = NECK_H - 30   # the robe's shoulder rises no higher than this row
 
 
 def neck():
     ss = ink.SS
     surf, ctx = ink.layer(NECK_PIC_W * ss, NECK_H * ss)
     ctx.scale(ss, ss)
-    draw_neck(ctx, np.random.default_rng(210))
+    draw_neck(ctx, np.random.default_rng(NECK_SEED))
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
-def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
+def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0, look=1.0):
     """A woman's face as the picture scrolls paint it: a full egg of pale skin,
     hair parted in the middle and drawn down over the temples, long narrow eyes
     under heavy lids, thin high brows, a small hooked nose line and a small
-    mouth.  Returns the pixels of the eyes' whites."""
+    mouth.  look moves the features across the face (a flying head's face
+    turned towards where it flies).  Returns the features' pixels to set again
+    after the reduction (see feature_marks) and the eyes' whites."""
+    ft = turn * look
     glints = []
     ctx.save()
     ctx.translate(fx, fy)
@@ -204,15 +233,27 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
     # an egg-shaped face, full at the cheeks and narrowing to a small chin
     oval = [(12.5 * math.cos(a) * (1 - 0.2 * max(0.0, math.sin(a)) ** 2), 16 * math.sin(a))
             for a in np.linspace(0, 2 * math.pi, 20, endpoint=False)]
+    skin = 234 - 100 * shade
     ctx.save()
-    ink.blob_clipped(ctx, oval, 232 - 105 * shade)   # washes stay on the face, so the shaded twin keeps the outline
-    # the cheek away from the lamp in one flat wash
-    ink.blob(ctx, [(4 * turn, -16), (13 * turn, -8), (13 * turn, 6), (6 * turn, 15), (2 * turn, 16),
-                   (7 * turn, 6), (8 * turn, -6)], 185 - 60 * shade, 0.75)
+    ink.blob_clipped(ctx, oval, skin)   # washes stay on the face, so the shaded twin keeps the outline
+    # the modelling in soft washes: the cheek and temple away from the lamp, the sockets
+    # of the eyes, the shadow under the nose and lip, and under the jaw where the face turns under
+    t = turn
+    soft(ctx, 1.0, skin - 34, lambda c: ink.blob(c, [(5 * t, -17), (14 * t, -8), (14 * t, 8), (7 * t, 16),
+                                                     (3 * t, 16), (7.5 * t, 6), (8 * t, -5)], 0))
+    soft(ctx, 0.8, skin - 26, lambda c: [ink.ellipse(c, s_ * 5.2 + 1.0 * t, -2.6, 3.8, 2.4, 0) for s_ in (-1, 1)])
+    soft(ctx, 0.7, skin - 30, lambda c: ink.blob(c, [(1.4 * t, -2), (3.2 * t, 4), (1.4 * t, 6.2),
+                                                     (-0.6 * t, 5.4), (0.8 * t, 3)], 0))
+    soft(ctx, 0.6, skin - 24, lambda c: ink.ellipse(c, 0.9 * t, 11.4, 2.2, 0.9, 0))
+    soft(ctx, 1.1, skin - 44, lambda c: ink.blob(c, [(-13, 10), (-5, 15.5), (3 * t, 17.5), (13, 10),
+                                                     (13, 22), (-13, 22)], 0))
+    # and the light on the brow and the near cheek
+    soft(ctx, 1.2, min(skin + 10, 246), lambda c: ink.blob(c, [(-6 * t, -13), (1 * t, -12.5), (-2 * t, -6),
+                                                               (-8.5 * t, 1), (-10 * t, -6)], 0))
     ctx.restore()
     ctx.restore()
-    # the face's outline: a hair towards the lamp, pressed on the far cheek
-    ink.contour(ctx, oval, 1.0, 30, (-0.7 * turn, -0.7), dark_gain=1.0)
+    # the face's outline: a thin pale line, a hair towards the lamp, fuller at the far cheek and chin
+    ink.contour(ctx, oval, 0.8, 60, (-0.7 * turn, -0.7), dark_gain=1.0)
     # hair parted in the middle, drawn down over the temples in two wings,
     # and falling in a lock down each side of the face past the chin
     for side in (-1, 1):
@@ -226,78 +267,139 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0):
         ink.stroke(ctx, [(side * 13.2, -6), (side * 14.3, 4), (side * 13.5, 17)], 0.5, 150, 0.9,
                    lift=(0.2, 0.4))
     # the parting: a line of pale scalp from the brow to the crown
-    ink.stroke(ctx, [(0, -13.6), (0.2 * turn, -16.5), (0.5 * turn, -19.5)], 0.7, 200, 0.9, lift=(0.1, 0.5))
+    ink.stroke(ctx, [(0, -13.6), (0.2 * ft, -16.5), (0.5 * ft, -19.5)], 0.7, 200, 0.9, lift=(0.1, 0.5))
     for side in (-1, 1):
-        ex = side * 5.2 + 1.0 * turn
+        ex = side * 5.2 * (1 - 0.06 * abs(look - 1) * side * np.sign(ft)) + ft
         outer = side   # the outer corner of each eye lifts a little
-        # the eye: a slim almond under a heavy lid, the pupil half hidden
-        ink.blob(ctx, [(ex - 3.3, -1.1 + 0.3 * outer), (ex, -2.3), (ex + 3.3, -1.1 - 0.3 * outer),
-                       (ex, -0.3)], 238)
-        ink.ellipse(ctx, ex + 0.7 * turn, -1.1, 1.2, 1.1, 8)
+        far = side == turn
+        # the eye half closed under a heavy lid, looking down: a slim almond, the pupil half hidden
+        ink.blob(ctx, [(ex - 3.1, -1.0 + 0.3 * outer), (ex, -1.9), (ex + 3.1, -1.0 - 0.3 * outer),
+                       (ex, -0.4)], 226 - 60 * shade)
+        ink.ellipse(ctx, ex + 0.6 * turn, -0.9, 1.15, 0.95, 10)
         # the white of the eye, on the side the pupil looks away from, laid on after the washes (see glint)
-        dx, dy = ctx.user_to_device(ex - 1.7 * turn, -1.2)
+        dx, dy = ctx.user_to_device(ex - 1.7 * turn, -1.1)
         glints.append((int(dy // ink.SS), int(dx // ink.SS)))
-        ink.stroke(ctx, [(ex - 3.8 * outer, -0.8), (ex - 0.6 * outer, -2.5), (ex + 3.8 * outer, -1.9)], 1.2,
-                   8, lift=(0.15, 0.35))
-        ink.stroke(ctx, [(ex - 2.4, 0.0), (ex + 2.4, -0.1)], 0.4, 120, 0.7, lift=(0.3, 0.3))
-        # thin brows, high on the forehead
+        # the upper lid: one stroke pressed in the middle, lifting off past the outer corner
+        ink.stroke(ctx, [(ex - 3.6 * outer, -0.7), (ex - 0.8 * outer, -2.2), (ex + 2.2 * outer, -2.0),
+                         (ex + 4.0 * outer, -1.1)], 1.1 if far else 1.25, 10, lift=(0.2, 0.45))
+        # the lower lid a mere touch
+        ink.stroke(ctx, [(ex - 1.6, 0.3), (ex + 1.8, 0.2)], 0.35, 150 - 60 * shade, 0.7, lift=(0.4, 0.4))
+        # thin brows, high on the forehead, fading towards the temple
         bx = ex * 0.95
-        ink.stroke(ctx, [(bx - 3.0, -7.4), (bx - 0.2, -8.6), (bx + 3.0, -8.0)], 0.8, 40, 0.95,
-                   lift=(0.25, 0.5))
-    ink.stroke(ctx, [(0.9 * turn, 0.2), (1.7 * turn, 4.3), (0.2 * turn, 5.1)], 0.6, 105, lift=(0.2, 0.3))
-    # a small mouth: the lower lip's dab of colour and the line between the lips
-    mx = 0.9 * turn
-    ink.blob(ctx, [(mx - 1.7, 8.9), (mx, 8.6), (mx + 1.7, 8.9), (mx, 10.3)], 70 - 30 * shade)
-    ink.stroke(ctx, [(mx - 2.3, 8.6), (mx, 9.0), (mx + 2.3, 8.6)], 0.6, 15, lift=(0.3, 0.3))
+        ink.stroke(ctx, [(bx - 2.6 * outer, -8.0), (bx - 0.2 * outer, -8.7), (bx + 2.9 * outer, -8.2)],
+                   0.65 if far else 0.75, 70 - 30 * shade, 0.95, lift=(0.15, 0.65))
+    # the nose: one pale line down its shadow side, and the nostril's touch
+    ink.stroke(ctx, [(1.1 * ft, 0.8), (1.1 * ft + 0.7 * turn, 3.9), (0.9 * ft, 5.1)], 0.5, 120 - 40 * shade,
+               lift=(0.4, 0.3))
+    ink.stroke(ctx, [(0.9 * ft - 1.2 * turn, 5.3), (0.9 * ft - 0.4 * turn, 5.5)], 0.5, 95 - 40 * shade, lift=(0.3, 0.3))
+    # a small closed mouth, its corners lifted a little: the calm that is the eerie part
+    mx = 0.9 * ft
+    ink.blob(ctx, [(mx - 1.3, 9.2), (mx, 9.0), (mx + 1.3, 9.2), (mx, 10.0)], 130 - 50 * shade)
+    ink.stroke(ctx, [(mx - 2.7, 7.9), (mx - 1.3, 8.9), (mx, 9.05), (mx + 1.3, 8.9), (mx + 2.7, 7.9)], 0.55, 20,
+               lift=(0.3, 0.3))
+    marks = feature_marks(ctx, ft, turn, look, shade)
     ctx.restore()
-    return glints
+    return marks + [(y, x, 255) for y, x in glints]
+
+
+def feature_marks(ctx, ft, turn, look, shade):
+    """The features again as a few sure pixels, laid over the reduced picture
+    (where the reduction blurs a stroke of a pixel's width into a smudge): each
+    eye's lid a dark line lifting at its outer corner with the iris under it,
+    the brows, the nostril and the mouth with its lifted corners, the lower lip.
+    Returns (row, column, tone), the darkest tone wherever two meet."""
+    best = {}
+
+    def put(x, y, tone):
+        dx, dy = ctx.user_to_device(x, y)
+        key = (int(dy // ink.SS), int(dx // ink.SS))
+        best[key] = min(best.get(key, 255), int(tone))
+
+    for side in (-1, 1):
+        ex = side * 5.2 * (1 - 0.06 * abs(look - 1) * side * np.sign(ft)) + ft
+        far = side == turn
+        for s_ in np.linspace(-3.0, 3.3, 9):   # s_ runs from the inner corner to the outer
+            put(ex + s_ * side, -1.7 + 0.5 * (s_ / 3.2) ** 2 - (0.5 if s_ > 2.4 else 0.0), 40 if far else 24)
+        put(ex + 0.6 * turn, -0.5, 8)
+        bx = ex * 0.95
+        for s_ in np.linspace(-2.0, 2.2, 8):
+            put(bx + s_ * side, -8.2 - 0.6 * (1 - (s_ / 2.6) ** 2), (110 if s_ > 1.4 else 84) - 30 * shade)
+    put(0.9 * ft - 0.8 * turn, 5.4, 110 - 40 * shade)
+    mx = 0.9 * ft
+    for s_ in np.linspace(-2.4, 2.4, 5):
+        put(mx + s_, 9.0 - 0.9 * (abs(s_) / 2.4) ** 2, 50 if abs(s_) < 1 else 95 - 30 * shade)
+    put(mx, 10.4, 190 - 100 * shade)
+    return [(y, x, t) for (y, x), t in best.items()]
 
 
 def crown_rim(ctx, fx, fy, turn, tilt=0.0, size=1.0):
-    """A pale rim round the crown of the head, the lamp's light in the hair."""
+    """A pale rim round the crown of the head on the lamp's side (upper left,
+    whichever way the face turns), the lamp's light on the black mass."""
     ctx.save()
     ctx.translate(fx - 1.5 * turn * size, fy - size)
     ctx.rotate(tilt)
     ctx.scale(size, size)
-    a0 = math.pi * (0.95 if turn > 0 else 0.05)
-    for j, (rr, tone) in enumerate(((15.2, 150), (13.8, 215))):
-        pts = [(rr * math.cos(a0 + turn * 1.6 * s), rr * 19 / 16 * math.sin(a0 + turn * 1.6 * s))
+    a0 = math.pi * 0.92
+    for j, (rr, tone, sweep) in enumerate(((15.6, 140, 1.5), (14.6, 196, 1.15))):
+        pts = [(rr * math.cos(a0 + sweep * s), rr * 19 / 16 * math.sin(a0 + sweep * s))
                for s in np.linspace(0, 1, 9)]
-        ink.stroke(ctx, pts, 1.3 - 0.4 * j, tone, 0.95, lift=(0.3, 0.3))
+        ink.stroke(ctx, pts, 1.1 - 0.3 * j, tone, 0.95, lift=(0.3, 0.5))
     ctx.restore()
 
 
 def streaming_hair(ctx, hair, rng):
-    """Hair streaming out behind a flying head along the path hair: dark locks,
-    and light caught along their strands so the black hair reads on a black night."""
+    """Hair streaming out behind a flying head along the path hair: one black
+    mass swept back from the crown and hairline that parts into near-black
+    locks of their own width and length, each drawn out to a fine single
+    strand, with a pale rim on the lamp's side and a few strands of light,
+    so the black hair reads on a black night as the hanging heads' does."""
     path = ink.spline(hair, steps=14)
     n = len(path)
     d = np.gradient(path, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    nrm = nrm * -np.sign(nrm[:, 1:2] + 1e-9)   # pointing up, towards the lamp
     t = np.linspace(0, 1, n)
-    spread = 24 * (1 - t) + 12 * t
-    for j in range(5):
-        o = (j - 2) / 2.0
+    spread = 22 * (1 - t) + 10 * t
+    # the mass, full behind the head, gathering as it streams
+    m = int(n * 0.5)
+    wmass = 26 * (1 - t[:m] / 0.5) ** 0.8 + 3
+    ink.ribbon(ctx, path[:m], wmass, 10)
+    # the locks it parts into: each its own width, length and wave, near black,
+    # thinning to a point and on into a single hair
+    locks = []
+    for i, o in enumerate(sorted(rng.uniform(-0.8, 0.8, 5))):
         phase = rng.uniform(0, 6.3)
-        wave = (2.5 + 3 * t) * np.sin(t * rng.uniform(7, 11) + phase) * t
-        c = path + nrm * (o * spread * 0.42 + wave)[:, None]
-        end = int(n * rng.uniform(0.86, 1.0))
-        wv = (13 * (1 - t) + 2.0 * t) * rng.uniform(0.8, 1.1)
-        ink.ribbon(ctx, c[:end], wv[:end], rng.choice([8, 16, 24]))
-    # fine lifted strokes gathered into locks, palest at the outer edge;
-    # each lock a bundle of strands of its own spacing and weight
-    offsets = []
-    for centre in rng.uniform(-0.95, 0.95, 8):
-        offsets += list(centre + rng.normal(0, 0.05, int(rng.integers(3, 7))))
-    for k, o in enumerate(offsets):
-        o = float(np.clip(o, -1, 1))
-        wave = 2.0 * np.sin(t * 9 + (k // 4)) * t   # the strands of a lock wave together
-        c = path + nrm * (o * spread * 0.5 + wave)[:, None]
-        s0, s1 = int(n * rng.uniform(0.02, 0.3)), int(n * rng.uniform(0.4, 0.97))
-        tone = 120 + 95 * abs(o) + rng.uniform(-25, 25)
-        ink.stroke(ctx, c[s0:s1:2], rng.uniform(0.4, 1.0), min(tone, 220), 0.9, lift=(0.1, 0.6),
-                   smooth=False, rng=rng)
+        wave = (1.0 + 2.0 * t) * np.sin(t * rng.uniform(4, 7) + phase) * t
+        # the locks part behind the head and gather again towards their tips, never fanning into claws
+        c = path + nrm * (o * spread * 0.45 * np.sin(np.pi * np.clip(t / 0.9, 0, 1)) ** 0.6 + wave)[:, None]
+        end = int(n * rng.uniform(0.78, 1.0))
+        tt = np.linspace(0, 1, end)
+        wv = rng.uniform(6, 11) * (1 - tt) ** 1.4 + 0.3
+        tone = [8, 16, 12, 20, 6][i]
+        ink.ribbon(ctx, c[:end], wv, tone)
+        # the strand it ends in: a hair drawn on past the lock's tip
+        k0 = int(end * 0.8)
+        ink.stroke(ctx, c[k0:min(end + int(n * 0.06), n):2], 0.45, tone + 10, 0.9, lift=(0.05, 0.9),
+                   smooth=False)
+        locks.append((o, c[:end], wv))
+    # the rim of lamplight along the mass's upper edge and on into its top lock
+    o, c, wv = locks[-1]
+    top = np.concatenate([path[2:m // 2] + nrm[2:m // 2] * (wmass[2:m // 2] / 2 - 1.8)[:, None],
+                          (c + nrm[:len(c)] * np.maximum(wv / 2 - 1.3, 0)[:, None])[m // 2:int(len(c) * 0.7)]])
+    ink.stroke(ctx, top[::2], 1.1, 196, 0.95, lift=(0.1, 0.6), smooth=False, rng=rng)
+    # and a dimmer one under it, where the night takes the hair's edge
+    low = path[4:m] - nrm[4:m] * (wmass[4:m] / 2 - 1.6)[:, None]
+    ink.stroke(ctx, low[::2], 0.7, 96, 0.9, lift=(0.2, 0.6), smooth=False, rng=rng)
+    # and a few strands of light on the lamp's side, none alike
+    for k in range(3):
+        o, c, wv = locks[int(rng.integers(2, len(locks)))]
+        e = len(c)
+        s0, s1 = int(e * rng.uniform(0.05, 0.3)), int(e * rng.uniform(0.5, 0.8))
+        off = rng.uniform(0.0, 0.3)
+        sc = c[s0:s1] + nrm[s0:s1] * (off * wv[s0:s1])[:, None]
+        ink.stroke(ctx, sc[::2], rng.uniform(0.4, 0.6), rng.uniform(120, 170), 0.9, lift=(0.15, 0.7),
+                   smooth=False, rng=rng, dry=0.3)
 
 
 def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
@@ -324,7 +426,7 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
         m = len(c)
         tt = np.linspace(0, 1, m)
         # each lock narrows as it falls and comes to a point like a brush's tip
-        w = (9.5 - 5.0 * tt ** 0.8) * np.clip((1 - tt) / 0.3, 0.08, 1) ** 0.7
+        w = (lr.uniform(7.0, 11.5) - 5.0 * tt ** 0.8) * np.clip((1 - tt) / 0.3, 0.08, 1) ** 0.7
         tone = [10, 24, 16, 6, 18, 28, 12][i]
         split = int(m * 0.68)
         ink.ribbon(ctx, c, w, tone)
@@ -335,10 +437,11 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
             fc = c[split:stop] + np.array([1.0, 0.0]) * (fan * 2.0 * u ** 1.5 + 0.5 * np.sin(u * 5 + k))[:, None]
             ink.stroke(ctx, fc, 1.2, tone + 5 * k, lift=(0.05, 0.8), rng=lr, smooth=False)
         # light along the strands: palest on the side towards the lamp, and at the outer edge
-        for k in range(4):
+        # (a few, of their own lengths, more on the lamp's side, so they never run as even stripes)
+        for k in range(int(lr.integers(0, 2)) + (1 if o < 0 else 0)):
             off = lr.uniform(-0.42, 0.42)
-            s0 = int(m * lr.uniform(0.0, 0.25))
-            s1 = int(m * lr.uniform(0.7, 0.97))
+            s0 = int(m * lr.uniform(0.02, 0.35))
+            s1 = min(s0 + int(m * lr.uniform(0.2, 0.55)), m - 2)
             sc = c[s0:s1] + np.array([1.0, 0.0]) * (off * w[s0:s1])[:, None]
             tone_k = 150 + 60 * (0.4 - off * turn) + lr.uniform(-15, 15)
             ink.stroke(ctx, sc[::2], lr.uniform(0.45, 0.85), min(tone_k, 225), 0.9, lift=(0.1, 0.5),
@@ -350,18 +453,28 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
                        smooth=False, rng=lr, dry=0.3)
 
 
+def jaw_shadow(ctx, p, size, dim=0.0):
+    """The jaw's soft shadow on the top of the neck, at p just under the chin."""
+    soft(ctx, 1.5, SKIN_SHADOW - dim, lambda c2: ink.ellipse(c2, p[0], p[1] - 1.5 * size, 8 * size, 4 * size, 0))
+
+
 def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
     """A woman's head: face centre, neck joint, and the path of her streaming hair
     (none for a hanging head, whose hair falls in locks below it).  Head 12
-    carries her rising neck on out of the picture; the others a short stub of
-    neck under the chin.  Returns the pixels of the eyes' whites."""
+    carries her rising neck on out of the picture; head 14's passes behind its
+    hair; the others have a short stub of neck under the chin.  Returns draw_face's pixels."""
     nrng = np.random.default_rng(7)   # the neck's own strokes, apart from the hair's
     fx, fy = face
     jx, jy = joint
     size = 1.0 if hair else HANG_FACE
     if k == 12:   # the rising head's neck runs on from under the chin, under the hair, as the neck draws it
         c = neck_line(-6, NECK_H + 6, 1) + (jx - C[0], jy)
-        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng)
+        # (with the neck's own seed, so its tendon and the lock at the nape are the neck picture's, stroke for stroke)
+        wv, krng = neck_width(c[:, 1] - jy), np.random.default_rng(NECK_SEED)
+        flesh(ctx, c, wv, krng)
+        nape_hair(ctx, c, wv, _frame(c)[0], krng)
+        r = int(fy + 16 - jy)
+        jaw_shadow(ctx, c[r + 6], 1.0)
     ink.ellipse(ctx, fx - 1.5 * turn * size, fy - size, 17.5 * size, 19 * size, 14, angle=tilt)
     if hair:
         streaming_hair(ctx, hair, rng)
@@ -375,16 +488,16 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         else:   # the hanging head's larger face: the neck starts under its chin and runs on a little
             stub = [(fx - 1 * turn, fy + 8), ((fx + jx) / 2, jy), (jx, jy + 6)]
         c = ink.spline(stub)
-        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False)
-        # the chin's shadow falls on the top of the neck
-        m = len(c) // 2
-        ink.ribbon(ctx, c[:m], np.full(m, STUB_W - 1.5), 146, 0.9)
-    elif k != 12:   # head 14: the neck leaves from behind the jaw as the neck picture draws it, under the hair
-        c = np.array([(jx - C[0] + C[r], jy + r) for r in range(0, 50)], dtype=float)
-        flesh(ctx, c, neck_width(c[:, 1] - jy), nrng, throat=False)
+        # (the throat lies in the shadow of the chin, the hanging head's larger one the deeper)
+        dim = 60 * shade + (20 if hair else 40)
+        flesh(ctx, c, np.full(len(c), STUB_W), nrng, throat=False, dim=dim)
+        jaw_shadow(ctx, c[len(c) // 4], size, dim)
+        # and the neck turns away into the night below it
+        soft(ctx, 1.2, 120 - 60 * shade, lambda c2: ink.ellipse(c2, c[-1][0], c[-1][1] + 1, 7, 3.0, 0))
+    # (head 14 draws no neck of its own: under its hair the neck picture passes behind the locks)
     if not hair:
         hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) >= 0.5)
-    glints = draw_face(ctx, fx, fy, shade, turn, tilt, size)
+    glints = draw_face(ctx, fx, fy, shade, turn, tilt, size, look=-2.0 if hair else 1.0)
     crown_rim(ctx, fx, fy, turn, tilt, size)
     return glints
 
@@ -396,8 +509,8 @@ HEADS = {
     2: ((163, 63), (129, 22), (J2, 38), [(134, 17), (100, 24), (64, 38), (32, 30), (5, 42)], -1),
     4: ((138, 100), (114, 21), (J4, 38), [(118, 12), (86, 36), (50, 58), (26, 80), (5, 95)], -1),
     # head(12)'s neck leaves the picture just below its chin, so it runs on out;
-    # head(14)'s would leave it far from the chin, across the hair, so it keeps a stub
-    12: ((138, 100), (26, 24), J12, [(24, 13), (52, 40), (84, 58), (108, 80), (133, 95)], 1),
+    # head(14)'s would leave it far from the chin, across the hair, so the neck picture shows it
+    12: ((138, 100), (20, 24), J12, [(19, 13), (50, 40), (84, 58), (108, 80), (133, 95)], 1),
     14: ((68, 158), (29, 25), J12, None, -1),
 }
 
@@ -412,13 +525,13 @@ def head(k, rng_seed, shade=0.0):
     return ink.reduce_layer(*ink.read(surf), ss) + (glints,)
 
 
-def glint(v, glints):
-    """The white of each eye, the picture's white, laid on after the finishing pass
-    (which would soften a single pixel), so a shaded twin has its white in the
-    eyes and none need be planted on its cheek."""
+def glint(v, marks):
+    """The features' pixels and the white of each eye, the picture's white, laid
+    on after the finishing pass (which would soften a single pixel), so a shaded
+    twin has its white in the eyes and none need be planted on its cheek."""
     v = v.copy()
-    for y, x in glints:
-        v[y, x] = 255
+    for y, x, tone in marks:
+        v[y, x] = tone
     return v
 
 
@@ -428,36 +541,51 @@ def background(rng):
     w, h = 440, 480
     v = ink.paper((h, w), rng, base=232)
     surf, ctx = ink.layer(w, h)
-    # back wall: an earthen wall in mottled wash between wooden pillars
+    # back wall: an earthen wall in a calm wash between wooden pillars
     ink.poly(ctx, [(0, 0), (440, 0), (440, 300), (0, 300)], 205, 0.55)
     g0, a0 = ink.read(surf)
     v = ink.over(v, g0, a0)
-    v = v - 10 * ink.smooth_noise(v.shape, rng, 6.0) * (np.arange(h)[:, None] < 300)
+    v = v - 4 * ink.smooth_noise(v.shape, rng, 16.0) * (np.arange(h)[:, None] < 300)
     surf, ctx = ink.layer(w, h)
+    # the pillars and the lintel: a hair of ink on the lamp's side, pressed on the side away from it,
+    # the far face in a darker wash, and a few strokes of grain, each its own
     for x in (150, 330):
-        ink.poly(ctx, [(x - 5, 0), (x + 5, 0), (x + 5, 300), (x - 5, 300)], 120)
-        for k in range(4):
-            ink.line(ctx, [(x - 3 + 2 * k, 0), (x - 3 + 2 * k + rng.uniform(-1, 1), 300)], 0.6, 70, 0.7)
-        ink.line(ctx, [(x - 5, 0), (x - 5, 300)], 1.4, 25, smooth=False)
-        ink.line(ctx, [(x + 5, 0), (x + 5, 300)], 1.4, 25, smooth=False)
-    ink.poly(ctx, [(0, 34), (440, 32), (440, 42), (0, 44)], 120)   # the lintel
-    ink.line(ctx, [(0, 34), (440, 32)], 1.4, 25, smooth=False)
-    ink.line(ctx, [(0, 44), (440, 42)], 1.4, 25, smooth=False)
+        ink.poly(ctx, [(x - 5, 0), (x + 5, 0), (x + 5, 300), (x - 5, 300)], 126)
+        ink.poly(ctx, [(x + 1.5, 0), (x + 5, 0), (x + 5, 300), (x + 1.5, 300)], 88, 0.8)
+        for k in range(int(rng.integers(2, 4))):
+            gx = x - 3 + rng.uniform(0, 4)
+            y0_ = rng.uniform(-10, 120)
+            ink.stroke(ctx, [(gx, y0_), (gx + rng.uniform(-0.8, 0.8), y0_ + rng.uniform(100, 200))],
+                       rng.uniform(0.4, 0.8), rng.uniform(60, 95), 0.7, lift=(0.2, 0.4), rng=rng)
+        ink.line(ctx, [(x - 5, 0), (x - 5, 300)], 0.8, 30, smooth=False)
+        ink.line(ctx, [(x + 5, 0), (x + 5, 300)], 2.2, 14, smooth=False)
+    ink.poly(ctx, [(0, 34), (440, 32), (440, 42), (0, 44)], 126)   # the lintel
+    ink.poly(ctx, [(0, 40), (440, 38), (440, 42), (0, 44)], 88, 0.8)
+    ink.line(ctx, [(0, 34), (440, 32)], 0.8, 30, smooth=False)
+    ink.line(ctx, [(0, 44), (440, 42)], 2.2, 14, smooth=False)
     # tatami floor with its dark cloth borders
     ink.poly(ctx, [(0, 300), (440, 296), (440, 480), (0, 480)], 196, 0.85)
-    for k in range(60):
-        y = 300 + (k / 60) ** 1.3 * 180
-        ink.line(ctx, [(0, y), (440, y - 2)], 0.6, 160, 0.6, smooth=False)
-    for pts in ([(0, 300), (440, 296)], [(0, 372), (440, 366)], [(-40, 480), (60, 300)], [(230, 480), (250, 298)],
-                [(470, 480), (420, 296)]):
+    # the rush weave: lines closer towards the back, each laid by hand, its own weight and tone
+    for k in range(44):
+        y = 300 + (max(k + rng.uniform(-0.3, 0.3), 0) / 44) ** 1.3 * 180
+        x0_, x1_ = rng.uniform(-20, 60), rng.uniform(380, 460)
+        ink.line(ctx, [(x0_, y), (x1_, y - 2 * (x1_ - x0_) / 440)], rng.uniform(0.4, 0.8), rng.uniform(150, 178),
+                 rng.uniform(0.4, 0.7), smooth=False)
+    # the mats' borders run to the same point as the bedding's sides
+    for pts in ([(0, 300), (440, 296)], [(0, 372), (440, 366)], [(-14, 480), (60, 299)], [(410, 480), (250, 298)],
+                [(600, 480), (380, 297)]):
         ink.line(ctx, pts, 3.2, 45, 0.9, smooth=False)
     # a paper window, bright, where the name strip comes down
-    ink.poly(ctx, [(34, -10), (116, -10), (116, 158), (34, 158)], 60)
+    ink.poly(ctx, [(34, -10), (116, -10), (116, 158), (34, 158)], 28)
     ink.poly(ctx, [(40, -10), (110, -10), (110, 152), (40, 152)], 250)
     for x in (57.5, 75, 92.5):
         ink.line(ctx, [(x, 0), (x, 152)], 0.9, 170, 0.5, smooth=False)
     for y in (48, 83, 118):
         ink.line(ctx, [(40, y), (110, y)], 0.9, 170, 0.5, smooth=False)
+    # the alcove beyond the far pillar, deep in shadow, its floor board catching a little light
+    ink.poly(ctx, [(336, 44), (440, 42), (440, 238), (336, 240)], 40)
+    ink.poly(ctx, [(336, 240), (440, 238), (440, 248), (336, 250)], 96)
+    ink.line(ctx, [(336, 240), (440, 238)], 1.6, 15, smooth=False)
     # folding screen: six panels with pine and waves
     x0, x1, y0, y1 = 160, 360, 120, 312
     for i in range(6):
@@ -474,95 +602,49 @@ def background(rng):
     ink.brush(ctx, [(256, 194), (276, 160), (300, 150)], 4, 45)
     for cx, cy, r in ((204, 166, 16), (236, 196, 18), (298, 148, 18), (330, 176, 16), (272, 182, 14),
                       (186, 230, 12)):
-        ink.pine_clump(ctx, cx, cy, r, rng)
+        needles(ctx, cx, cy, r, rng)
     for k in range(5):
-        yb = 262 + 9 * k
-        pts = [(163 + 12 * j, yb + 4 * math.sin(j * 1.3 + k)) for j in range(17)]
-        ink.line(ctx, pts, 1.1, 70 + 10 * k, 0.85)
-        for j in range(0, 16, 4):
+        yb = 262 + 9 * k + rng.uniform(-2, 2)
+        ph = rng.uniform(0, 6.3)
+        pts = [(163 + 12 * j, yb + rng.uniform(3, 5) * math.sin(j * 1.3 + ph)) for j in range(17)]
+        ink.stroke(ctx, pts, rng.uniform(0.8, 1.4), 70 + 10 * k, 0.85, lift=(0.1, 0.2), rng=rng)
+        for j in sorted(rng.choice(np.arange(1, 15), 3, replace=False)):
             cx, cy = pts[j][0] + 6, pts[j][1] - 2
-            ink.line(ctx, [(cx - 4, cy + 2), (cx, cy - 2), (cx + 4, cy), (cx + 2, cy + 2)], 0.9, 70, 0.8)
+            r = rng.uniform(2.5, 4.5)
+            ink.stroke(ctx, [(cx - r, cy + 2), (cx, cy - r / 2 - 0.5), (cx + r, cy), (cx + r / 2, cy + 2)],
+                       rng.uniform(0.6, 1.0), rng.uniform(55, 85), 0.8, lift=(0.1, 0.5), rng=rng)
     ink.brush(ctx, [(x0, y0), (x1, y0 + 2)], 5, 5, taper=(0.01, 0.01))
     ink.brush(ctx, [(x0, y1), (x1, y1 + 2)], 5, 5, taper=(0.01, 0.01))
     # lamp stand with its paper shade, glowing
     ink.radial(ctx, 61, 215, 80, 255, 245, 0.75, 0.0)
-    ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 50)
+    ink.poly(ctx, [(36, 176), (86, 176), (86, 182), (36, 182)], 20)
     ink.poly(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 250)
     ink.radial(ctx, 61, 222, 24, 255, 235, 1.0, 0.0)
-    ink.line(ctx, [(61, 180), (61, 250)], 1.4, 50, smooth=False)
-    ink.line(ctx, [(40, 215), (82, 215)], 1.4, 50, smooth=False)
+    ink.line(ctx, [(61, 180), (61, 250)], 1.6, 28, smooth=False)
+    ink.line(ctx, [(40, 215), (82, 215)], 1.6, 28, smooth=False)
     ink.edge(ctx, [(40, 180), (82, 180), (82, 250), (40, 250)], 2.6)
     for x in (44, 78):
         ink.brush(ctx, [(x, 250), (x - 4, 330)], 3, 40, taper=(0.02, 0.02))
     ink.brush(ctx, [(30, 330), (92, 330)], 4, 40, taper=(0.05, 0.05))
     # small chest of drawers
     ink.poly(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)], 120)
-    ink.radial(ctx, 320, 270, 40, 150, 120, 0.6, 0.0)
+    ink.poly(ctx, [(340, 250), (358, 250), (358, 330), (344, 330)], 92, 0.8)   # its side, turned from the lamp
     for y in (270, 290, 310):
         ink.line(ctx, [(300, y), (358, y)], 1.2, 30, smooth=False)
         ink.ellipse(ctx, 329, y - 10, 3, 2, 220)
         ink.ellipse(ctx, 329, y - 10, 3, 2, 20, stroke=0.8)
     ink.edge(ctx, [(300, 250), (358, 250), (358, 330), (300, 330)])
+    ink.poly(ctx, [(298, 330), (360, 330), (364, 337), (300, 337)], 12)   # the black under it
     # the bedding she lies on, and the empty pillow
-    futon = [(62, 350), (300, 334), (436, 474), (40, 474)]
+    futon = [(62, 346), (300, 342), (421, 474), (23, 474)]
     ink.poly(ctx, futon, 232)
     ink.edge(ctx, futon)
-    ink.line(ctx, [(70, 358), (296, 342), (424, 474)], 4, 170, 0.7, smooth=False)
+    ink.line(ctx, [(70, 352), (294, 348), (408, 474)], 4, 170, 0.7, smooth=False)
     ink.poly(ctx, [(86, 344), (118, 341), (120, 352), (88, 356)], 70)
     ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
     ink.line(ctx, [(86, 344), (118, 341), (120, 352), (88, 356), (86, 344)], 1.2, 20, smooth=False)
     ink.line(ctx, [(88, 338), (116, 335), (118, 341)], 1.0, 40, smooth=False)
-    # the woman, lying along the bedding, head end at the neck cut (142, 368)
-    base = np.array([142.0, 368.0])
-    u = np.array([0.77, 0.64])
-    n = np.array([-0.64, 0.77])
-
-    def at(pts):
-        return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
-
-    sleeve_l = at([(6, -26), (26, -60), (62, -74), (84, -58), (70, -40), (40, -28)])
-    sleeve_r = at([(6, 26), (34, 46), (92, 54), (100, 36), (60, 30)])
-    robe = at([(0, -26), (10, -30), (60, -30), (120, -32), (190, -44), (230, -30), (236, 20),
-               (200, 44), (120, 36), (60, 32), (10, 30), (0, 26)])
-    for shape in (sleeve_l, sleeve_r, robe):
-        ink.blob(ctx, shape, 70)
-    ctx.save()
-    for shape in (sleeve_l, sleeve_r, robe):
-        ink.path(ctx, ink.spline(shape, closed=True))
-        ctx.close_path()
-    ctx.clip()
-    for _ in range(70):  # the kimono's pattern: pale plum flowers
-        p = base + rng.uniform(-10, 240) * u + rng.uniform(-75, 55) * n
-        r = rng.uniform(3.5, 6)
-        for i in range(5):
-            ang = 2 * math.pi * i / 5 + p[0]
-            ink.ellipse(ctx, p[0] + r * 0.7 * math.cos(ang), p[1] + r * 0.7 * math.sin(ang), r * 0.5, r * 0.5,
-                        205, 0.85)
-        ink.ellipse(ctx, p[0], p[1], r * 0.3, r * 0.3, 35)
-    for k in range(8):  # folds
-        c0 = -28 + 8 * k
-        ink.line(ctx, at([(30, c0), (120, c0 * 1.1), (220, c0 * 1.3)]), 1.2, 30, 0.6)
-    ctx.restore()
-    obi = at([(82, -33), (104, -34), (104, 37), (82, 35)])
-    ink.poly(ctx, obi, 190)
-    for k in range(5):
-        ink.line(ctx, at([(84 + 4 * k, -33), (84 + 4 * k, 35)]), 0.8, 120, 0.8, smooth=False)
-    ink.line(ctx, obi + [obi[0]], 1.4, 30, smooth=False)
-    # collar crossing left over right, white under-collar
-    ink.brush(ctx, at([(-2, -14), (24, -4), (52, 6)]), 5, 235)
-    ink.brush(ctx, at([(-2, 14), (22, 4), (40, -2)]), 5, 225)
-    ink.line(ctx, at([(-2, -14), (24, -4), (52, 6)]), 1.0, 30)
-    # hands coming from the sleeves
-    for c_h, a_h in ((-66, 74), (50, 100)):
-        p = base + a_h * u + c_h * n
-        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 222, angle=0.7)
-        ink.ellipse(ctx, p[0], p[1], 5.5, 3.5, 40, angle=0.7, stroke=0.9)
-    for shape in (sleeve_l, sleeve_r, robe):   # the figures' own pressed outline
-        ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1)
-    # the cut of her neck, where the flying neck grows from
-    ink.ellipse(ctx, 142, 368, 7, 4, 200)
-    ink.ellipse(ctx, 142, 368.5, 4.5, 2.2, 90)
-    ink.ellipse(ctx, 142, 368, 7, 4, 30, stroke=1.0)
+    sleeper(ctx, rng)
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
     # soft washes: the lamp's light on wall and floor, shade behind screen and chest,
@@ -576,23 +658,143 @@ def background(rng):
     return ink.frame_and_fade(v, "right", 65)
 
 
+def needles(ctx, cx, cy, r, rng):
+    """A pine's bough at (cx, cy) as the screen painter brushes it: a few twigs
+    from the branch, each ending in its own small fan of needles laid with
+    quick lifted strokes, the fans overlapping in a flat, ragged layer."""
+    ink.blob(ctx, [(cx - r, cy + r * 0.05), (cx - r * 0.4, cy - r * 0.3), (cx + r * 0.5, cy - r * 0.34),
+                   (cx + r * 1.05, cy - r * 0.02), (cx + r * 0.3, cy + r * 0.22), (cx - r * 0.5, cy + r * 0.2)],
+             160, 0.7)
+    for k in range(int(rng.integers(6, 9))):
+        tx = cx + rng.uniform(-0.75, 0.8) * r
+        ty = cy + rng.uniform(-0.3, 0.1) * r
+        ink.stroke(ctx, [(cx + rng.uniform(-0.2, 0.2) * r, cy + 0.25 * r), (tx, ty)], rng.uniform(0.6, 1.0), 40,
+                   0.9, lift=(0.2, 0.4), rng=rng)
+        fan = rng.uniform(0.45, 0.75) * r
+        tone = rng.choice([18, 34, 50])
+        for j in range(int(rng.integers(8, 14))):
+            a = -math.pi * rng.uniform(-0.08, 1.08)
+            ln = fan * rng.uniform(0.6, 1.1)
+            ink.stroke(ctx, [(tx, ty), (tx + ln * math.cos(a), ty + 0.7 * ln * math.sin(a))], rng.uniform(0.5, 0.9),
+                       tone, 0.9, lift=(0.05, 0.75), rng=rng)
+
+
+def sleeper(ctx, rng):
+    """The woman asleep on her side under the quilt, her head end at the cut of
+    the neck (142, 368): her shoulder and arm in the dark kimono lie over the
+    quilt drawn up to her waist, which shows the line of her body, the high hip
+    and the legs drawn up a little; at the head end her kimono's crossed
+    collar, where the neck grows from."""
+    base = np.array([142.0, 368.0])
+    u = np.array([0.84, 0.54])    # along her body, towards her feet
+    n = np.array([-0.54, 0.84])   # across it, + towards the near (lower left) side
+
+    def at(pts):
+        return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
+
+    # her upper body in the dark kimono, lying on her side: the far shoulder rounds up from the collar
+    body = at([(-4, -13), (0, -25), (8, -33), (22, -38), (44, -37), (70, -33), (88, -30), (90, 20), (66, 22),
+               (40, 21), (16, 20), (2, 17), (-4, 10)])
+    ink.blob(ctx, body, 78)
+    soft(ctx, 2.0, 54, lambda c2: ink.blob(c2, at([(0, 9), (20, 8), (88, 8), (90, 24), (10, 24)]), 0), scale=1)
+    # the lamp on the round of her shoulder and back
+    soft(ctx, 2.0, 112, lambda c2: ink.blob(c2, at([(0, -22), (6, -32), (16, -37), (28, -36), (20, -30),
+                                                    (8, -24)]), 0), scale=1)
+    # where the kimono's fronts overlap, down her chest from the collar
+    ink.stroke(ctx, at([(15, 1), (40, 4), (84, 6)]), 1.0, 36, 0.8, lift=(0.2, 0.5), rng=rng)
+    # the quilt, drawn up to her waist: its far edge rides over the waist, the high hip and the
+    # knees drawn up; its near side drapes down to the bedding in soft swags
+    ridge = [(82, -24), (96, -18), (112, -10), (150, -30), (200, -20), (250, -12)]
+    top = [(78, -40), (92, -34), (108, -28), (128, -42), (152, -50), (182, -44), (214, -36),
+           (246, -30), (272, -22)]
+    near = [(282, 14), (262, 42), (228, 56), (190, 64), (160, 56), (124, 44), (100, 42), (86, 42), (80, 40)]
+    # her shadow on the bedding, thrown away from the lamp
+    soft(ctx, 3.0, 150, lambda c2: ink.blob(c2, at([(20, -48), (150, -58), (280, -30), (290, 10), (150, -20)]), 0),
+         a=0.8, scale=1)
+    quilt = at(top + near)
+    ink.blob(ctx, quilt, 186)
+    ctx.save()
+    ink.path(ctx, ink.spline(quilt, closed=True))
+    ctx.close_path()
+    ctx.clip()
+    # the far slope, turned from the lamp, in a mid wash; a paler one in the hollows of the drape
+    soft(ctx, 2.2, 132, lambda c2: ink.blob(c2, at([(a_, c_ - 12) for a_, c_ in top] + ridge[::-1]), 0), scale=1)
+    soft(ctx, 2.2, 160, lambda c2: ink.blob(c2, at([(90, 0), (110, 14), (104, 46), (84, 46)]), 0), scale=1)
+    soft(ctx, 2.2, 160, lambda c2: ink.blob(c2, at([(196, -6), (214, 8), (212, 44), (192, 44)]), 0), scale=1)
+    # its pattern: scattered plum blossoms, no two alike
+    for _ in range(24):
+        p = base + rng.uniform(34, 268) * u + rng.uniform(-28, 42) * n
+        r = rng.uniform(2.5, 6.0)
+        rot = rng.uniform(0, 2 * math.pi)
+        tone = rng.uniform(200, 228)
+        for i in range(5):
+            ang = 2 * math.pi * i / 5 + rot
+            ink.ellipse(ctx, p[0] + r * 0.7 * math.cos(ang), p[1] + r * 0.7 * math.sin(ang), r * 0.48, r * 0.48,
+                        tone, 0.75)
+        ink.ellipse(ctx, p[0], p[1], r * 0.28, r * 0.28, 70, 0.8)
+    # the line of her body along the top of the cover, and the folds it pulls from the hip and knees
+    ink.stroke(ctx, at(ridge[:4]), 1.5, 70, 0.8, lift=(0.3, 0.4), rng=rng)
+    ink.stroke(ctx, at(ridge[3:]), 1.8, 60, 0.8, lift=(0.2, 0.5), rng=rng)
+    for pts, w in (([(146, -26), (134, 0), (120, 22), (116, 44)], 1.8), ([(164, -26), (180, 4), (186, 34), (172, 56)], 1.5),
+                   ([(226, -16), (232, 14), (226, 46)], 1.2), ([(96, -20), (104, 8), (100, 38)], 1.1),
+                   ([(200, -14), (208, 20), (214, 50)], 0.8)):
+        ink.stroke(ctx, at(pts), w * rng.uniform(0.8, 1.2), rng.uniform(40, 90), 0.9, lift=(0.25, 0.5), rng=rng)
+    ctx.restore()
+    # the quilt's edge turned back under her chin: a pale band of its lining
+    ink.brush(ctx, at([(79, -39), (81, -10), (80, 20), (80, 40)]), 5.5, 216, taper=(0.08, 0.08))
+    ink.stroke(ctx, at([(82, -36), (84, -8), (83, 22), (83, 40)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
+    # the kimono's collar crossing at her throat: white under-collar inside a dark edge
+    ink.brush(ctx, at([(-4, -16), (6, -8), (16, -1)]), 4.2, 236)
+    ink.brush(ctx, at([(-4, 15), (6, 6), (15, 1)]), 4.2, 226)
+    ink.stroke(ctx, at([(-5, -19), (7, -11), (17, -3)]), 1.6, 20, lift=(0.1, 0.3))
+    ink.stroke(ctx, at([(-5, 18), (7, 9), (16, 3)]), 1.3, 25, lift=(0.1, 0.3))
+    # her upper arm along her side, the elbow at her waist and the forearm laid out over
+    # the quilt towards us, the sleeve gathered at the elbow, the hand open
+    upper = at([(8, -25), (30, -28), (56, -24), (76, -16), (80, -5), (56, -10), (30, -15), (10, -15)])
+    fore = at([(72, -15), (84, -13), (100, 6), (114, 25), (108, 30), (93, 14), (74, -3)])
+    sleeve = at([(78, -10), (88, -9), (96, 4), (96, 14), (86, 16), (78, 4)])
+    ink.blob(ctx, sleeve, 88)
+    ink.blob(ctx, upper, 124)
+    ink.blob(ctx, fore, 124)
+    # the lamp on the top of the arm, its underside turned away
+    soft(ctx, 1.4, 74, lambda c2: ink.blob(c2, at([(10, -16), (56, -11), (80, -6), (110, 29), (107, 31),
+                                                   (92, 15), (56, -8), (10, -13)]), 0), scale=1)
+    # the under-sleeve's pale rim at the wrist
+    ink.stroke(ctx, at([(107, 30), (111, 28), (114, 25)]), 2.0, 214, lift=(0.2, 0.2))
+    hp = base + 117 * u + 31 * n
+    ink.blob(ctx, [tuple(hp + q) for q in ((-5, -3), (0, -5), (7, -4), (9, 0), (4, 4), (-4, 3))], 226)
+    ink.stroke(ctx, [tuple(hp + q) for q in ((-3, 3), (2, 4), (8, 1))], 0.9, 90, 0.9, lift=(0.3, 0.3))
+    # the figures' own pressed outline round body, quilt and arm
+    for shape in (body, quilt, sleeve, upper, fore):
+        ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1, rng=rng, gaps=3)
+    # the empty stump of her neck out of the collar, its cut turned to the pillow
+    ang = math.atan2(n[1], n[0])
+    ink.blob(ctx, at([(-6, -6.5), (3, -7), (5, 0), (3, 7), (-6, 6.5)]), 214)
+    soft(ctx, 1.2, 168, lambda c2: ink.blob(c2, at([(-6, 2), (4, 3), (4, 7), (-6, 6.5)]), 0), scale=1)
+    ink.ellipse(ctx, *(base - 6 * u), 7, 4, 200, angle=ang)
+    ink.ellipse(ctx, *(base - 6.3 * u), 4.5, 2.2, 90, angle=ang)
+    ink.ellipse(ctx, *(base - 6 * u), 7, 4, 30, angle=ang, stroke=1.0)
+
+
 def build():
     rng = np.random.default_rng(21)
     art = {}
     g, a = neck()
-    # the neck's washes snap to its own skin tones, not the bone of the skulls; it draws its own contours
-    tones = (25, 96, SKIN_SHADOW, SKIN_MID, SKIN, SKIN_LIT)
-    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, 210, weight=0, tones=tones), "cov": a}
+    # the neck keeps its soft washes as painted, as the faces do
+    # (and no ink across the cut at its top, which a head always covers: the chin's shadow runs out of it)
+    top = np.zeros_like(a)
+    top[:3] = 1
+    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, NECK_SEED, weight=0.7, bare=top, tones=None), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
         # head(12)'s neck runs on out of the picture: no ink across the cut
         edge = np.zeros_like(a)
         if k == 12:
             edge[-3:], edge[:, -3:] = 1, 1
-        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, seed, bare=edge), eyes), "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, seed, bare=edge, tones=None), eyes), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
         g, a, eyes = head(src, 100 + src, shade=0.5)
-        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, 100 + src), eyes), "cov": a}
+        art["rokuroku.head(%d)" % k] = {"values": glint(ink.finish(g, a, 100 + src, tones=None), eyes), "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
     return art

@@ -300,6 +300,9 @@ class NeckJoins(unittest.TestCase):
                     xs = np.nonzero(neck[r])[0]
                     self.assertGreaterEqual(len(xs), 10, "neck too thin at row %d" % r)
                     mid = (xs.min() + xs.max()) / 2
+                    if r >= form_rokuroku.COLLAR_TOP:
+                        # the robe's shoulder widens the foot to the right: read its centre from the left edge
+                        mid = xs.min() + form_rokuroku.neck_width(r) / 2
                     self.assertLessEqual(abs(offset + mid - joints[head]), 3.5)
 
     def test_neck_foot_stays_on_the_sleeper(self):
