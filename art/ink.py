@@ -591,8 +591,9 @@ def _posterise(v, rng, tones):
 
 
 def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS, bare=None, firm=False):
-    """Every figure's last pass: washes laid flat, then one ink outline round
-    the silhouette, a hair on the lit side, pressed to 2-3 px on the shadow
+    """Every figure's last pass: washes laid flat (tones=None keeps the washes
+    as painted), then one ink outline round the silhouette, a hair on the lit
+    side, pressed to 2-3 px on the shadow
     side and at the corners, swelling and thinning along its run and broken
     where the brush went dry.  The outline lies inside the coverage, so the
     figure's mask does not change.  Where bare (a coverage like a) is set, as
