@@ -449,6 +449,12 @@ HAT_LIGHT = np.array([-0.45, -0.7, 0.55]) / np.linalg.norm([-0.45, -0.7, 0.55])
 STRAW = (188, 160, 132)   # matte sedge: lit, half-lit and shaded, each a flat wash
 UNDER = 70           # the brim's underside: dark, yet holding on black
 N_FACETS = 144
+STEPS = (0.82, 0.6)  # how much light a facet takes to be lit, half-lit
+
+
+def straw_shade(e, steps=STEPS):
+    """Which of the three washes a facet taking light e lies in."""
+    return 0 if e > steps[0] else 1 if e > steps[1] else 2
 
 
 def hat_view(pitch, roll, n=N_FACETS):
@@ -478,7 +484,18 @@ def thickness(roll):
     return np.array([0.0, 0.04 + 0.05 * abs(roll)])
 
 
-def hat_cord(ctx, pitch, roll, drop, rng):
+def underside(brim, pitch, roll, band=None):
+    """The brim's edge and underside below its rim: a thin even strip, or, for
+    a hat tipped nearly edge on, a crescent of depth band under the near rim,
+    running out to points at the brim's ends."""
+    if not band:
+        return brim[:, :2] + thickness(roll)
+    down = np.array([-math.sin(roll), math.cos(roll)]) * math.cos(pitch)   # the hat's axis, downwards
+    near = np.clip(brim[:, 2:] / max(brim[:, 2].max(), 1e-9), 0, 1) ** 0.3
+    return brim[:, :2] + down * band * near
+
+
+def hat_cord(ctx, pitch, roll, drop, rng, weight=None):
     """The chin cord, a soft string tied inside the brim: each half falls
     steeply from its knot and rounds into the low point, so the level hat's
     cord hangs in a U and a tilted one in a loose curve."""
@@ -494,23 +511,24 @@ def hat_cord(ctx, pitch, roll, drop, rng):
         halves.append([end + np.array([d[0] * t ** 1.7, d[1] * (1 - (1 - t) ** 1.8)])
                        + side * rng.uniform(-0.006, 0.006) for t in ts])
     cord = halves[0] + halves[1][::-1][1:]
-    ink.stroke(ctx, cord, 0.032, 50, lift=(0.04, 0.04), swell=0.2, rng=rng)
-    ink.stroke(ctx, cord, 0.016, 180, 0.95, lift=(0.1, 0.1), swell=0.2, rng=rng)
+    weight = weight or (0.032, 0.016)
+    ink.stroke(ctx, cord, weight[0], 50, lift=(0.04, 0.04), swell=0.2, rng=rng)
+    ink.stroke(ctx, cord, weight[1], 180, 0.95, lift=(0.1, 0.1), swell=0.2, rng=rng)
 
 
-def hat_body(ctx, pitch, roll):
+def hat_body(ctx, pitch, roll, band=None, steps=STEPS, under=UNDER):
     """The brim's thin edge and underside as one dark shape, and the cone in
     three flat washes by the light."""
     apex, brim, nrm = hat_view(pitch, roll)
     a2 = apex[:2]
-    ink.poly(ctx, brim[:, :2] + thickness(roll), UNDER)
-    ink.poly(ctx, brim[:, :2], UNDER)
+    ink.poly(ctx, underside(brim, pitch, roll, band), under)
+    ink.poly(ctx, brim[:, :2], under)
     for i in range(len(brim)):
         if nrm[i, 2] <= 0:
             continue
         j = (i + 1) % len(brim)
         e = float(nrm[i] @ HAT_LIGHT)
-        tone = STRAW[0] if e > 0.82 else STRAW[1] if e > 0.6 else STRAW[2]
+        tone = STRAW[straw_shade(e, steps)]
         ink.poly(ctx, [a2, brim[i, :2], brim[j, :2]], tone)
         ink.stroke(ctx, [a2, brim[i, :2], brim[j, :2], a2], 0.006, tone, lift=(0.01, 0.01), smooth=False)
 
@@ -527,7 +545,7 @@ def front_rim(front):
     return np.concatenate(sorted(runs, key=lambda r: -r[0])) if len(runs) > 1 else idx
 
 
-def hat_weave(ctx, pitch, roll, rng):
+def hat_weave(ctx, pitch, roll, rng, steps=STEPS):
     """Sedge laid by hand: straight ribs from the crown to the rim, never
     evenly spaced nor alike, the strips between them plaited across in fine
     short strokes, a thin ragged rim and a small flat cap at the crown."""
@@ -546,7 +564,7 @@ def hat_weave(ctx, pitch, roll, rng):
     ribs.append(int(order[-1]))
 
     def shade_of(i):   # the wash under brim point i
-        return 0 if lit[i] > 0.82 else 1 if lit[i] > 0.6 else 2
+        return straw_shade(lit[i], steps)
     for i in ribs[:-1]:
         r0, r1 = rng.uniform(0.03, 0.14), rng.uniform(0.95, 1.0)
         sh = shade_of(i)
@@ -579,7 +597,7 @@ def hat_weave(ctx, pitch, roll, rng):
         q = b2[order[int(k)]]
         out = (q - ctr) / max(np.hypot(*(q - ctr)), 1e-9)
         # cut ends catch the moon on the lit side, and stay straw-dark away from it
-        pale = lit[order[int(k)]] > 0.82
+        pale = lit[order[int(k)]] > steps[0]
         ln = rng.uniform(0.015, 0.045)
         tone = rng.uniform(225, 255) if pale else rng.uniform(100, 160)
         ink.stroke(ctx, [q - out * (0.03 if pale else 0.01), q + out * ln], rng.uniform(0.014, 0.024), tone, 0.95, lift=(0.1, 0.5), rng=rng, smooth=False)
@@ -591,15 +609,31 @@ def hat_weave(ctx, pitch, roll, rng):
 
 # pitch (how far we see onto its top), roll (radians, negative: right side up),
 # how far the cord hangs, for the level, tilted and tipped hat
-HAT_POSES = {2: (0.10, 0.0, 0.36), 0: (0.12, -0.2, 0.36), 4: (0.14, -0.42, 0.36)}
+HAT_POSES = {2: (0.10, 0.0, 0.36), 0: (0.12, -0.2, 0.36), 4: (0.12, -0.42, 0.42)}
+# The tipped hat, seen nearly edge on, is a hat only with stronger masses:
+# the brim's thickness as a grey crescent under a pressed dark rim, the
+# washes split where this tilt turns the cone from the moon (nearly all of it
+# faces the light), and a heavier cord.
+HAT_LOOK = {4: {"band": 0.13, "under": 108, "rim": 22, "cord": (0.05, 0.026), "steps": (0.95, 0.87)}}
+
+
+def hat_rim(ctx, pitch, roll, tone, rng):
+    """A pressed dark line along the near rim, where the brim turns under."""
+    _, brim, nrm = hat_view(pitch, roll, 720)
+    order = front_rim(nrm[:, 2] > 0.0)
+    rim = [brim[j, :2] + np.array([0.0, 0.018]) for j in order[::6]]
+    ink.stroke(ctx, rim, 0.032, tone, 0.95, lift=(0.08, 0.08), swell=0.3, rng=rng)
 
 
 def hat(k):
     e = BY_NAME["aoboze.hat(%d)" % k]
     w, h = e.w, e.h
     pitch, roll, drop = HAT_POSES[k]
+    look = HAT_LOOK.get(k, {})
+    band = look.get("band")
+    steps = look.get("steps", STEPS)
     apex, brim, _ = hat_view(pitch, roll)
-    pts = np.vstack([apex[None, :2] - 0.08, brim[:, :2], brim[:, :2] + thickness(roll),
+    pts = np.vstack([apex[None, :2] - 0.08, brim[:, :2], underside(brim, pitch, roll, band),
                      cord_low(brim, drop)[None]])
     lo, hi = pts.min(axis=0), pts.max(axis=0)
     if k == 2:   # level, on the monk's head: its brim spans the picture, low on the brow
@@ -617,14 +651,16 @@ def hat(k):
     sheet = Sheet(w, h, place=place)
 
     def cord(c):
-        hat_cord(c, pitch, roll, drop, np.random.default_rng(41 + k))
+        hat_cord(c, pitch, roll, drop, np.random.default_rng(41 + k), look.get("cord"))
 
     def body(c):
-        hat_body(c, pitch, roll)
+        hat_body(c, pitch, roll, band, steps, look.get("under", UNDER))
     sheet.paint(cord)
     sheet.paint(body)
     sheet.soften(0.9)
-    sheet.paint(lambda c: hat_weave(c, pitch, roll, rng))
+    sheet.paint(lambda c: hat_weave(c, pitch, roll, rng, steps))
+    if "rim" in look:
+        sheet.paint(lambda c: hat_rim(c, pitch, roll, look["rim"], np.random.default_rng(51 + k)))
     # the cord is a line of its own: no outline pressed round it below the brim
     bare = ink.reduce(sheet.coverage(cord) * (1 - sheet.coverage(body)))
     return sheet.reduce() + (bare,)
