@@ -508,37 +508,6 @@ def lay(v, pic):
     return v
 
 
-def pine_tuft(ctx, cx, cy, r, rng):
-    """A tuft of pine needles laid by hand, no two alike: a pale wash of
-    uneven shape, a fan of needles pressed out from the twig, their count,
-    spread, length and weight all varying, the fan tipped a little, now and
-    then a second smaller fan beside it; darkest along the twig."""
-    tilt = rng.uniform(-0.35, 0.35)
-    c, s = math.cos(tilt), math.sin(tilt)
-
-    def at(px, py):
-        return (cx + px * c - py * s, cy + px * s + py * c)
-
-    wash = [(-1.0, 0.1), (-0.5, -0.45), (0.4, -0.5), (1.0, 0.0), (0.5, 0.3), (-0.6, 0.3)]
-    ink.blob(ctx, [at(r * (x + rng.uniform(-0.15, 0.15)), r * (y + rng.uniform(-0.12, 0.12))) for x, y in wash],
-             int(rng.uniform(135, 165)), rng.uniform(0.65, 0.85))
-    fans = [(0.0, 0.0, 1.0)]
-    if rng.random() < 0.3:
-        fans.append((rng.choice([-1, 1]) * r * rng.uniform(0.4, 0.7), r * rng.uniform(-0.1, 0.15),
-                     rng.uniform(0.45, 0.7)))
-    for ox, oy, k in fans:
-        n = max(4, int(r * k * rng.uniform(0.9, 1.8)))
-        spread = rng.uniform(0.75, 0.98)
-        for i in range(n):
-            a = math.pi * (1.5 - spread / 2 + spread * (i + rng.uniform(0.2, 0.8)) / n)
-            ln = r * k * rng.uniform(0.6, 1.05)
-            bx, by = ox + rng.uniform(-0.15, 0.15) * r * k, oy + r * k * 0.3
-            ink.stroke(ctx, [at(bx, by), at(bx + ln * math.cos(a), by + ln * 0.62 * math.sin(a))],
-                       rng.uniform(0.7, 1.4), int(rng.choice([20, 35, 50, 70])), 0.9, lift=(0.05, 0.7), rng=rng)
-        ink.stroke(ctx, [at(ox - r * k * 0.9, oy + r * k * 0.28), at(ox, oy + r * k * rng.uniform(0.3, 0.5)),
-                         at(ox + r * k * 0.85, oy + r * k * 0.2)], rng.uniform(1.4, 2.6), 15, lift=(0.2, 0.4), rng=rng)
-
-
 def background(rng):
     w, h = 422, 468
     v = ink.paper((h, w), rng)
@@ -646,7 +615,7 @@ def background(rng):
             clumps.append((cx + rr * math.cos(ang) * 1.1, cy + rr * math.sin(ang) * 0.7,
                            r * rng.uniform(0.24, 0.7)))
     for cx, cy, r in sorted(clumps, key=lambda c: c[1]):
-        pine_tuft(ctx, cx, cy, r, rng)
+        ink.pine_clump(ctx, cx, cy, r, rng)
     # ground and grass
     ink.blob(ctx, [(0, 420), (60, 410), (130, 440), (260, 430), (422, 400), (422, 468), (0, 468)], 190, 0.6)
     for _ in range(60):

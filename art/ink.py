@@ -375,26 +375,6 @@ def light_zone(v, box, floor=232, feather=10):
     return np.maximum(v, fibre * wgt + v * (1 - wgt))
 
 
-def fit_rotated(w, h, outline, angle, draw, centre, max_scale=1.0, margin=2.0, offset=(0, 0), ss=1):
-    """Draw a figure (given by its outline in design coordinates) turned by
-    angle (radians, negative turns counter-clockwise on screen) and scaled to
-    fit a w x h box, centred, painted ss times larger and reduced.  Returns
-    read() of the layer."""
-    pts = np.array(outline, dtype=float) - centre
-    c, s = math.cos(angle), math.sin(angle)
-    rot = pts @ np.array([[c, s], [-s, c]])
-    bw, bh = np.ptp(rot[:, 0]) + 2 * margin, np.ptp(rot[:, 1]) + 2 * margin
-    sc = min(max_scale, w / bw, h / bh)
-    mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
-    surf, ctx = layer(w * ss, h * ss, ss)
-    ctx.translate(w / 2 - mid[0] + offset[0], h / 2 - mid[1] + offset[1])
-    ctx.scale(sc, sc)
-    ctx.rotate(angle)
-    ctx.translate(-centre[0], -centre[1])
-    draw(ctx)
-    return reduce_layer(*read(surf), ss) if ss > 1 else read(surf)
-
-
 def ribbon(ctx, c, wv, v, a=1.0):
     """Fill a band of widths wv along the dense centre line c."""
     d = np.gradient(c, axis=0)
@@ -480,19 +460,34 @@ def stroke(ctx, pts, width, v=0, a=1.0, lift=(0.18, 0.3), swell=0.25, dry=0.0, r
 
 
 def pine_clump(ctx, cx, cy, r, rng):
-    """A pine clump as a painter lays it: a pale flat wash, then fans of
-    needles pressed out from the branch, darkest along the clump's foot."""
-    blob(ctx, [(cx - r, cy + r * 0.1), (cx - r * 0.5, cy - r * 0.45), (cx + r * 0.4, cy - r * 0.5),
-               (cx + r, cy), (cx + r * 0.5, cy + r * 0.3), (cx - r * 0.6, cy + r * 0.3)], 150, 0.8)
-    n = int(r * 1.3)
-    for k in range(n):
-        a = math.pi * (1.04 + 0.92 * (k + rng.uniform(0.3, 0.7)) / n)
-        ln = rng.uniform(0.8, 1.0)
-        ox, oy = cx + rng.uniform(-0.15, 0.15) * r, cy + r * 0.3
-        stroke(ctx, [(ox, oy), (ox + ln * r * math.cos(a), oy + ln * r * 0.62 * math.sin(a))],
-               rng.uniform(0.8, 1.3), rng.choice([20, 40, 60]), 0.9, lift=(0.05, 0.7), rng=rng)
-    stroke(ctx, [(cx - r * 0.9, cy + r * 0.28), (cx, cy + r * 0.4), (cx + r * 0.85, cy + r * 0.2)],
-           2.2, 15, lift=(0.2, 0.4), rng=rng)
+    """A tuft of pine needles laid by hand, no two alike: a pale wash of
+    uneven shape, a fan of needles pressed out from the twig, their count,
+    spread, length and weight all varying, the fan tipped a little, now and
+    then a second smaller fan beside it; darkest along the twig."""
+    tilt = rng.uniform(-0.35, 0.35)
+    c, s = math.cos(tilt), math.sin(tilt)
+
+    def at(px, py):
+        return (cx + px * c - py * s, cy + px * s + py * c)
+
+    wash = [(-1.0, 0.1), (-0.5, -0.45), (0.4, -0.5), (1.0, 0.0), (0.5, 0.3), (-0.6, 0.3)]
+    blob(ctx, [at(r * (x + rng.uniform(-0.15, 0.15)), r * (y + rng.uniform(-0.12, 0.12))) for x, y in wash],
+         int(rng.uniform(135, 165)), rng.uniform(0.65, 0.85))
+    fans = [(0.0, 0.0, 1.0)]
+    if rng.random() < 0.3:
+        fans.append((rng.choice([-1, 1]) * r * rng.uniform(0.4, 0.7), r * rng.uniform(-0.1, 0.15),
+                     rng.uniform(0.45, 0.7)))
+    for ox, oy, k in fans:
+        n = max(4, int(r * k * rng.uniform(0.9, 1.8)))
+        spread = rng.uniform(0.75, 0.98)
+        for i in range(n):
+            a = math.pi * (1.5 - spread / 2 + spread * (i + rng.uniform(0.2, 0.8)) / n)
+            ln = r * k * rng.uniform(0.6, 1.05)
+            bx, by = ox + rng.uniform(-0.15, 0.15) * r * k, oy + r * k * 0.3
+            stroke(ctx, [at(bx, by), at(bx + ln * math.cos(a), by + ln * 0.62 * math.sin(a))],
+                   rng.uniform(0.7, 1.4), int(rng.choice([20, 35, 50, 70])), 0.9, lift=(0.05, 0.7), rng=rng)
+        stroke(ctx, [at(ox - r * k * 0.9, oy + r * k * 0.28), at(ox, oy + r * k * rng.uniform(0.3, 0.5)),
+                     at(ox + r * k * 0.85, oy + r * k * 0.2)], rng.uniform(1.4, 2.6), 15, lift=(0.2, 0.4), rng=rng)
 
 
 def dense(pts, step=1.0):
