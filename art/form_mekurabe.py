@@ -646,8 +646,9 @@ def background(rng):
 
 
 def build():
-    # the great skull draws on its own stream, the eyes and the background on
-    # theirs from where they always have, so neither moves the other
+    # the great skull draws on its own stream, so redrawing it moves nothing
+    # else; the eyes and the background start 615 draws into theirs, the
+    # draws that settled the heap's and the pile's eyes as they are
     skull_rng = np.random.default_rng(7)
     rng = np.random.default_rng(7)
     rng.bit_generator.advance(615)

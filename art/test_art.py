@@ -175,7 +175,6 @@ class Rules(unittest.TestCase):
         self.assertIn("aoboze.hat(6)", msg)
 
 
-
 class Finish(unittest.TestCase):
     """The figures' last pass: an outline inside the silhouette, pressed on
     the side away from the light, and flat fills left alone."""
