@@ -880,13 +880,15 @@ def build():
     # each picture draws from its own seed, so redrawing one leaves the others as they were
     art = {}
     g, a, shadow = body(np.random.default_rng(11))
-    art["aoboze.body(0)"] = {"values": ink.finish(g, a, 110, tones=None, bare=shadow), "cov": a}
+    v = ink.finish(g, a, 110, tones=None, bare=shadow)
+    art["aoboze.body(0)"] = {"values": ink.worked(v, a, 120, streak=8), "cov": a}
     for k in (0, 2):
         g, a = face(k, np.random.default_rng(12 + k))
-        art["aoboze.face(%d)" % k] = {"values": ink.finish(g, a, 111 + k, tones=None), "cov": a}
+        art["aoboze.face(%d)" % k] = {"values": ink.worked(ink.finish(g, a, 111 + k, tones=None), a, 121 + k), "cov": a}
     for k in (0, 2, 4):
         g, a, cord = hat(k)
-        art["aoboze.hat(%d)" % k] = {"values": ink.finish(g, a, 115 + k, tones=None, bare=cord), "cov": a}
+        v = ink.finish(g, a, 115 + k, tones=None, bare=cord)
+        art["aoboze.hat(%d)" % k] = {"values": ink.worked(v, a, 125 + k, streak=8), "cov": a}
     art["aoboze.back"] = {"values": background(np.random.default_rng(17))}
     art["aoboze.logo"] = {"values": ink.name_strip("青坊主", rng=np.random.default_rng(18))}
     return art

@@ -585,6 +585,25 @@ def _posterise(v, rng, tones):
     return snap * ramp + v * (1 - ramp)
 
 
+def worked(v, a, seed, press=0.8, streak=0.0):
+    """A finished figure gone over once more by hand, clear of its outline:
+    lines and the dark side of every edge pressed darker, as ink pools where a
+    wash stops, and with streak > 0 the mid washes dragged into long upright
+    streaks, as a loaded brush leaves them on cloth or straw.  Pale paper,
+    bone and the ink blacks stay as they were."""
+    rng = np.random.default_rng(seed)
+    v = np.asarray(v, dtype=np.float64)
+    inside = np.asarray(a) >= 0.5
+    clear = np.clip(inward(inside, 3) - 1.5, 0, 1)   # the outline's two pixels are finish's own
+    fill = inside.astype(np.float64)
+    around = blur(v * fill, 1.0) / np.maximum(blur(fill, 1.0), 1e-9)
+    out = v - press * np.clip(around - v, 0, 60) * clear
+    if streak:
+        mid = np.clip(1 - np.abs(v - 120) / 110, 0, 1)
+        out = out + streak * smooth_noise(v.shape, rng, 5.0, 2.0) * mid * clear
+    return np.where(inside, np.clip(out, 0, 255), v)
+
+
 def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS, bare=None, firm=False):
     """Every figure's last pass: washes laid flat (tones=None keeps the washes
     as painted), then one ink outline round the silhouette, a hair on the lit
