@@ -599,7 +599,7 @@ def worked(v, a, seed, press=0.8, streak=0.0):
     around = blur(v * fill, 1.0) / np.maximum(blur(fill, 1.0), 1e-9)
     out = v - press * np.clip(around - v, 0, 60) * clear
     if streak:
-        mid = np.clip(1 - np.abs(v - 120) / 110, 0, 1)
+        mid = np.clip(1 - np.abs(v - 120) / 90, 0, 1)   # nothing at bone or ink
         out = out + streak * smooth_noise(v.shape, rng, 5.0, 2.0) * mid * clear
     return np.where(inside, np.clip(out, 0, 255), v)
 

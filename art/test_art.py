@@ -232,6 +232,20 @@ class Finish(unittest.TestCase):
         a = self.ink.finish(self.g, self.cov, seed=5)
         np.testing.assert_array_equal(a, self.ink.finish(self.g, self.cov, seed=5))
 
+    def test_worked_presses_lines_but_leaves_the_outline(self):
+        # a finished disc crossed by a grey line: going over it again darkens
+        # the line, but pressing the outline would break it into specks on black
+        v = self.ink.finish(self.g, self.cov, seed=1, light=(-0.7, -0.7))
+        v[:, 18:21] = np.where(self.cov[:, 18:21] > 0, 120.0, 0.0)
+        for streak in (0.0, 8.0):
+            with self.subTest(streak=streak):
+                w = self.ink.worked(v, self.cov, seed=4, streak=streak)
+                edge = (self.cov > 0) & (self.ink.inward(self.cov >= 0.5, 3) < 2)
+                np.testing.assert_array_equal(w[edge], v[edge])
+                self.assertTrue(np.all(w[self.cov == 0] == 0))
+                self.assertLess(w[19, 18], v[19, 18] - 10)
+                self.assertEqual(w[19, 10], v[19, 10])   # bare flat fill: no edge, no mid wash
+
 
 class PlantedLevels(unittest.TestCase):
     def test_missing_grey_planted_beside_a_near_grey_not_alone(self):
