@@ -784,7 +784,8 @@ def build():
     # (and no ink across the cut at its top, which a head always covers: the chin's shadow runs out of it)
     top = np.zeros_like(a)
     top[:3] = 1
-    art["rokuroku.neck(0)"] = {"values": ink.finish(g, a, NECK_SEED, weight=0.7, bare=top, tones=None), "cov": a}
+    v = ink.finish(g, a, NECK_SEED, weight=0.7, bare=top, tones=None)
+    art["rokuroku.neck(0)"] = {"values": ink.worked(v, a, NECK_SEED + 1), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
         # head(12)'s neck runs on out of the picture: no ink across the cut
