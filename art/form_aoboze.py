@@ -884,7 +884,8 @@ def build():
     art["aoboze.body(0)"] = {"values": ink.worked(v, a, 120, streak=8), "cov": a}
     for k in (0, 2):
         g, a = face(k, np.random.default_rng(12 + k))
-        art["aoboze.face(%d)" % k] = {"values": ink.worked(ink.finish(g, a, 111 + k, tones=None), a, 121 + k), "cov": a}
+        v = ink.finish(g, a, 111 + k, tones=None)
+        art["aoboze.face(%d)" % k] = {"values": ink.worked(v, a, 121 + k), "cov": a}
     for k in (0, 2, 4):
         g, a, cord = hat(k)
         v = ink.finish(g, a, 115 + k, tones=None, bare=cord)

@@ -792,10 +792,12 @@ def build():
         edge = np.zeros_like(a)
         if k == 12:
             edge[-3:], edge[:, -3:] = 1, 1
-        art["rokuroku.head(%d)" % k] = {"values": glint(ink.worked(ink.finish(g, a, seed, bare=edge, tones=None), a, seed + 50), eyes), "cov": a}
+        v = ink.worked(ink.finish(g, a, seed, bare=edge, tones=None), a, seed + 50)
+        art["rokuroku.head(%d)" % k] = {"values": glint(v, eyes), "cov": a}
     for k, src in ((6, 0), (8, 2), (10, 4)):
         g, a, eyes = head(src, 100 + src, shade=0.5)
-        art["rokuroku.head(%d)" % k] = {"values": glint(ink.worked(ink.finish(g, a, 100 + src, tones=None), a, 150 + src), eyes), "cov": a}
+        v = ink.worked(ink.finish(g, a, 100 + src, tones=None), a, 150 + src)
+        art["rokuroku.head(%d)" % k] = {"values": glint(v, eyes), "cov": a}
     art["rokuroku.back"] = {"values": background(rng)}
     art["rokuroku.logo"] = {"values": ink.name_strip("飛頭蛮", rng=rng)}
     return art
