@@ -78,7 +78,7 @@ STAFF = [(21.5, 14), (20, 90), (18.5, 167)]
 def draw_shadow(ctx):
     """His shadow on the path: grey washes, palest at the rim where they meet
     the ground's own grey, darkest right under his feet."""
-    for rx, ry, tone in ((70, 6.6, 184), (56, 5.0, 160), (40, 3.6, 128)):
+    for rx, ry, tone in ((72, 6.8, 204), (62, 5.8, 186), (50, 4.6, 164), (36, 3.4, 134)):
         ink.ellipse(ctx, 82, 165.5, rx, ry, tone)
 
 
@@ -880,8 +880,11 @@ def build():
     # each picture draws from its own seed, so redrawing one leaves the others as they were
     art = {}
     g, a, shadow = body(np.random.default_rng(11))
-    v = ink.finish(g, a, 110, tones=None, bare=shadow)
-    art["aoboze.body(0)"] = {"values": ink.worked(v, a, 120, streak=8), "cov": a}
+    v = ink.worked(ink.finish(g, a, 110, tones=None, bare=shadow), a, 120, streak=8)
+    # the shadow is a wash on the ground: its rim keeps the wash's own tone, so
+    # it fades into the path instead of ringing it with a dark edge
+    v = np.where(shadow > 0, g, v)
+    art["aoboze.body(0)"] = {"values": v, "cov": a}
     for k in (0, 2):
         g, a = face(k, np.random.default_rng(12 + k))
         v = ink.finish(g, a, 111 + k, tones=None)

@@ -408,6 +408,19 @@ class MonkJoins(unittest.TestCase):
                 overlap = np.count_nonzero(self.placed(*low) & self.placed(*high))
                 self.assertGreaterEqual(overlap, least)
 
+    def test_shadow_fades_into_the_path(self):
+        # his shadow is a wash on the ground: its rim keeps a pale grey near
+        # the path's own, where a dark rim would ring it like a disc
+        body = np.array(bmp.LEVELS)[self.pics["aoboze.body(0)"]]
+        inside = self.pics["aoboze.body(1)"] == bmp.BLACK
+        p = np.pad(inside, 1)
+        rim = inside & ~(p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:])
+        rim[:158] = False
+        rim[:166, 34:127] = False   # where the hem stands on it
+        wash = rim & (body > 100)   # not the staff's foot
+        self.assertGreater(np.count_nonzero(wash), 40)
+        self.assertGreaterEqual(body[wash].min(), 187)
+
     def test_staff_head_inside_the_picture(self):
         # the ringed head of the staff stands above the shoulders, whole: nothing cut at the top edge
         m = self.pics["aoboze.body(1)"] == bmp.BLACK
