@@ -600,7 +600,8 @@ def hat_weave(ctx, pitch, roll, rng, steps=STEPS):
         pale = lit[order[int(k)]] > steps[0]
         ln = rng.uniform(0.015, 0.045)
         tone = rng.uniform(225, 255) if pale else rng.uniform(100, 160)
-        ink.stroke(ctx, [q - out * (0.03 if pale else 0.01), q + out * ln], rng.uniform(0.014, 0.024), tone, 0.95, lift=(0.1, 0.5), rng=rng, smooth=False)
+        ink.stroke(ctx, [q - out * (0.03 if pale else 0.01), q + out * ln], rng.uniform(0.014, 0.024), tone, 0.95,
+                   lift=(0.1, 0.5), rng=rng, smooth=False)
         k += rng.uniform(8.0, 30.0)
     # the small flat cap at the crown, where the ribs are bound
     across = np.array([math.cos(roll), math.sin(roll)]) * 0.04

@@ -396,12 +396,13 @@ def glaze(v, s, tone):
     return np.minimum(v, v * (1 - s) + tone * s)
 
 
-def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
-    """Bone as every skull of the heap is painted: pale bone with its features
-    inked over it, then soft washes glazed over all, on the side turned from
-    the light (fixed on the stage, so found on the turned outline) and in the
+def paint_bone(placed, u, seed, angle, sc, ss=ink.SS):
+    """A heap skull's bone, turned by u: pale bone with its features inked
+    over it, then soft washes glazed over all, on the side turned from the
+    light (fixed on the stage, so found on the turned outline) and in the
     hollows.  placed() gives a fresh layer drawing in the skull's own
     coordinates; angle is its turn on the stage, sc its scale."""
+    outline = turned(HEAP_SKULL, u)
     surf, ctx = placed()
     ink.blob(ctx, outline, 0)
     _, cov = ink.read(surf)
@@ -413,7 +414,7 @@ def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
     ink.path(ctx, ink.spline(outline, closed=True))
     ctx.close_path()
     ctx.clip()
-    features(ctx, light)
+    heap_features(ctx, light, np.random.default_rng(seed), u)
     ctx.restore()
     v, _ = ink.read(surf)
     soft = ss * 1.3
@@ -421,7 +422,7 @@ def paint_bone(placed, outline, features, hollows, angle, sc, ss=ink.SS):
     # and one mid wash in the hollows
     v = glaze(v, ink.crescent(cov, LIGHT, 20.0 * ss * sc, soft=0.6 * soft), PALE)
     surf, ctx = placed()
-    hollows(ctx)
+    heap_hollows(ctx, u)
     _, hol = ink.read(surf)
     # the light reaches into the hollows on its own side, less on the far
     # one: so the hollows, which turn with the skull, do not turn the light
@@ -491,9 +492,7 @@ def heap_skull(cx, cy, s, rng, ang=0.0, ss=ink.SS):
 
     seed = int(rng.integers(1 << 30))
     u = rng.uniform(-0.35, 0.35)
-    g, a = paint_bone(placed, turned(HEAP_SKULL, u),
-                      lambda ctx, light: heap_features(ctx, light, np.random.default_rng(seed), u),
-                      lambda ctx: heap_hollows(ctx, u), ang, s * 0.6)
+    g, a = paint_bone(placed, u, seed, ang, s * 0.6)
     return ink.finish(g, a, seed, firm=True, tones=None, weight=0.8), a, x0, y0
 
 

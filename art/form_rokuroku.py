@@ -217,6 +217,12 @@ def neck():
     return ink.reduce_layer(*ink.read(surf), ss)
 
 
+def eye_x(side, ft, look):
+    """Where the eye on side (-1, 1) sits across the face: the features moved
+    by ft, the far eye drawn in a little when the face turns (look)."""
+    return side * 5.2 * (1 - 0.06 * abs(look - 1) * side * np.sign(ft)) + ft
+
+
 def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0, look=1.0):
     """A woman's face as the picture scrolls paint it: a full egg of pale skin,
     hair parted in the middle and drawn down over the temples, long narrow eyes
@@ -269,7 +275,7 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0, look=1.0):
     # the parting: a line of pale scalp from the brow to the crown
     ink.stroke(ctx, [(0, -13.6), (0.2 * ft, -16.5), (0.5 * ft, -19.5)], 0.7, 200, 0.9, lift=(0.1, 0.5))
     for side in (-1, 1):
-        ex = side * 5.2 * (1 - 0.06 * abs(look - 1) * side * np.sign(ft)) + ft
+        ex = eye_x(side, ft, look)
         outer = side   # the outer corner of each eye lifts a little
         far = side == turn
         # the eye half closed under a heavy lid, looking down: a slim almond, the pupil half hidden
@@ -316,7 +322,7 @@ def feature_marks(ctx, ft, turn, look, shade):
         best[key] = min(best.get(key, 255), int(tone))
 
     for side in (-1, 1):
-        ex = side * 5.2 * (1 - 0.06 * abs(look - 1) * side * np.sign(ft)) + ft
+        ex = eye_x(side, ft, look)
         far = side == turn
         for s_ in np.linspace(-3.0, 3.3, 9):   # s_ runs from the inner corner to the outer
             put(ex + s_ * side, -1.7 + 0.5 * (s_ / 3.2) ** 2 - (0.5 if s_ > 2.4 else 0.0), 40 if far else 24)

@@ -176,7 +176,7 @@ class Rules(unittest.TestCase):
 
 
 class Finish(unittest.TestCase):
-    """The figures' last pass: an outline inside the silhouette, pressed on
+    """The figures' finishing pass: an outline inside the silhouette, pressed on
     the side away from the light, and flat fills left alone."""
 
     def setUp(self):
@@ -411,10 +411,10 @@ class MonkJoins(unittest.TestCase):
     def test_shadow_fades_into_the_path(self):
         # his shadow is a wash on the ground: its rim keeps a pale grey near
         # the path's own, where a dark rim would ring it like a disc
+        import ink
         body = np.array(bmp.LEVELS)[self.pics["aoboze.body(0)"]]
         inside = self.pics["aoboze.body(1)"] == bmp.BLACK
-        p = np.pad(inside, 1)
-        rim = inside & ~(p[:-2, 1:-1] & p[2:, 1:-1] & p[1:-1, :-2] & p[1:-1, 2:])
+        rim = inside & (ink.inward(inside, 1) < 1)
         rim[:158] = False
         rim[:166, 34:127] = False   # where the hem stands on it
         wash = rim & (body > 100)   # not the staff's foot
