@@ -129,6 +129,7 @@ def neck_line(r0, r1, step=2):
 
 
 def draw_neck(ctx, rng):
+    hair_behind(ctx, np.random.default_rng(NECK_SEED + 3))
     c = neck_line(-6, NECK_H + 6, 1)
     wv = neck_width(c[:, 1])
     flesh(ctx, c, wv, rng)
@@ -145,23 +146,62 @@ def draw_neck(ctx, rng):
     kimono_collar(ctx, x, y)
 
 
+HAIR_ROWS = 40   # the hair under the head reaches no lower
+
+
+def hair_behind(ctx, rng):
+    """Her hair behind the nape, under the head: locks hanging from the top
+    edge behind the neck, each its own length and sway, coming to brush tips,
+    with light along their strands and a pale rim on the outer edge, so black
+    hair reads on black.  They stay where either head covers them on the stage."""
+    # one mass from behind the ear, falling behind the neck and swept back as she
+    # rises, parting low down into three locks that end in brush tips
+    ink.blob(ctx, [(14, -3), (23.5, -3), (27.8, 4), (32, 12), (33.5, 20), (27, 22), (20, 18), (15, 10)], 12)
+    for x0, x1, end, w, tone in ((16, 25, 30.5, 9.0, 16), (19, 30.5, 34.5, 8.0, 8), (22, 35, 37.5, 6.5, 20)):
+        t = np.linspace(0, 1, 40)[:, None]
+        x = x0 + (x1 - x0) * t ** 1.2
+        c = np.hstack([x, -3 + (end + 3) * t])
+        ink.ribbon(ctx, c, w * (1 - t[:, 0]) ** 0.6 + 0.3, tone)
+    # light along the strands, following the fall, each its own length
+    for k, (a, b) in enumerate(((0.25, 0.8), (0.45, 0.95))):
+        t = np.linspace(a, b, 12)[:, None] * rng.uniform(0.9, 1.0)
+        x = 17.5 + 5 * k + (11 + 4 * k) * t ** 1.2 + 1.5 * t
+        pts = np.hstack([x, -3 + (30 + 3 * k) * t])
+        ink.stroke(ctx, pts, rng.uniform(0.9, 1.1), rng.uniform(130, 160), 0.9, lift=(0.2, 0.6), smooth=False,
+                   rng=rng, dry=0.3)
+    # the rim of lamplight down the outer edge, lifting before the tip
+    ink.stroke(ctx, [(24.5, -1), (28, 5), (31.5, 13), (33.8, 22), (35, 31)], 1.4, 205, 0.9,
+               lift=(0.1, 0.45), rng=rng)
+
+
 def jaw(ctx):
-    """The neck's top end as it is under the head: the throat rounds forward
-    into the underside of the chin, one soft shadow where the jaw hangs over
-    it.  (On the stage a head always covers these rows; they make the neck a
-    neck when seen alone.)"""
-    x0 = C[0]
-    left = x0 - neck_width(0) / 2
-    chin = [(left + 0.6, 20), (left - 1.5, 11), (left - 5.5, 4), (left - 8.5, 0.5), (left - 9, -3),
-            (x0 + 4, -3), (x0 + 3, 8)]
-    ink.blob(ctx, chin, SKIN)
-    # the jaw's shadow: darkest up under the chin, fading down the throat
-    soft(ctx, 1.6, SKIN_SHADOW, lambda c2: ink.blob(c2, [(left - 8, -3), (x0 + 4, -3), (x0 + 3, 5), (left + 2, 7),
-                                                         (left - 4, 3)], 0))
-    soft(ctx, 1.4, SKIN_LIT, lambda c2: ink.blob(c2, [(left - 8, 1.5), (left - 4.5, 3.5), (left - 1, 10),
-                                                      (left - 2, 11), (left - 6.5, 4.5)], 0))
-    # where the jaw's underside turns into the throat: one pale lifted line
-    ink.stroke(ctx, [(left + 0.5, 15), (left + 2.5, 8.5), (x0 + 1.5, 4)], 0.6, 150, 0.8, lift=(0.35, 0.5))
+    """The neck's top end as it is under the head: the lower half of her face,
+    cut by the picture's edge at the nose, as big as the heads draw it: the
+    small closed mouth, the round of the chin over the throat, the jaw's line
+    up to the ear's lobe against her hair, and one soft shadow on the throat
+    where the chin hangs over it.  (On the stage a head always covers these
+    rows; they make the neck a woman's neck when seen alone.)"""
+    face = [(1.8, -3), (24.5, -3), (25.6, 3), (24, 10), (20, 16), (14.5, 20.5), (9, 20.3), (5, 17), (2.6, 11),
+            (1.8, 5), (1.9, 0.5)]
+    ink.blob(ctx, face, SKIN)
+    # the lamp on the near cheek; the far cheek and the jaw turning from it
+    soft(ctx, 1.5, SKIN_LIT, lambda c2: ink.blob(c2, [(1, -3), (11, -3), (9, 4), (6, 12), (2, 12)], 0))
+    soft(ctx, 1.5, SKIN_MID, lambda c2: ink.blob(c2, [(19, -3), (27, -3), (26, 8), (22, 15), (16, 19), (18, 10),
+                                                      (20, 2)], 0))
+    # the shadow under the nose, and the hollow under the lip
+    soft(ctx, 0.8, SKIN_MID, lambda c2: ink.ellipse(c2, 12.6, -0.2, 3.0, 1.6, 0))
+    soft(ctx, 0.8, SKIN_MID + 20, lambda c2: ink.ellipse(c2, 12.2, 12.2, 2.6, 0.9, 0))
+    # the small closed mouth, its corners lifted a little, and the lower lip under it
+    ink.blob(ctx, [(10.4, 9.3), (12.2, 9.1), (14, 9.3), (12.2, 10.6)], 150)
+    ink.stroke(ctx, [(8.6, 7.9), (10.4, 9.0), (12.2, 9.2), (14, 9.0), (15.8, 7.9)], 0.8, 24, lift=(0.3, 0.3))
+    # the chin's shadow on the throat: darkest up under it, fading down the neck
+    soft(ctx, 1.6, SKIN_SHADOW, lambda c2: ink.blob(c2, [(4, 17), (9, 20.5), (15, 20.6), (17, 19), (15, 24),
+                                                         (9, 26), (5, 23)], 0))
+    # the ear's lobe, against the hair
+    ink.blob(ctx, [(22, 1), (25.5, 0.5), (27, 4.5), (25.5, 9.5), (23, 8)], SKIN_LIT)
+    ink.stroke(ctx, [(22.3, -1), (22.2, 3), (23.4, 8.6)], 0.7, 120, 0.9, lift=(0.3, 0.3))
+    # the jaw's line round the chin where it lies over the throat, pressed under it, lifting at its ends
+    ink.stroke(ctx, [(3, 13), (5.2, 17.2), (9, 20.2), (14.5, 20.4), (19, 16.8)], 1.1, 40, 0.95, lift=(0.3, 0.4))
 
 
 def nape_hair(ctx, c, wv, side, rng):
@@ -203,6 +243,17 @@ def kimono_collar(ctx, x, y):
     ink.stroke(ctx, [(x + 21, y - 28), (x + 14, y - 13), (x + 4, y + 1.5)], 2.0, 20, lift=(0.2, 0.1))
     # the fold of the sleeve at the shoulder
     ink.stroke(ctx, [(x + 27, y - 22), (x + 25, y - 12), (x + 21, y - 1)], 0.9, 44, 0.8, lift=(0.3, 0.4))
+
+
+def neck_bare(a):
+    """Where the neck's finishing pass lays no outline: across the cut at its
+    top, which a head always covers, and round the hair under the head, whose
+    dark outline would swallow the rim of light that shows it on black."""
+    bare = np.zeros_like(a)
+    bare[:3] = 1
+    rows = np.arange(HAIR_ROWS)[:, None]
+    bare[:HAIR_ROWS] = np.maximum(bare[:HAIR_ROWS], np.arange(a.shape[1])[None, :] > C[rows] + neck_width(rows) / 2 + 1)
+    return bare
 
 
 NECK_SEED = 210
@@ -787,10 +838,7 @@ def build():
     art = {}
     g, a = neck()
     # the neck keeps its soft washes as painted, as the faces do
-    # (and no ink across the cut at its top, which a head always covers: the chin's shadow runs out of it)
-    top = np.zeros_like(a)
-    top[:3] = 1
-    v = ink.finish(g, a, NECK_SEED, weight=0.7, bare=top, tones=None)
+    v = ink.finish(g, a, NECK_SEED, weight=0.7, bare=neck_bare(a), tones=None)
     art["rokuroku.neck(0)"] = {"values": ink.worked(v, a, NECK_SEED + 1), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)

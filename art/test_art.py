@@ -330,6 +330,28 @@ class NeckJoins(unittest.TestCase):
             # (the throat's contour swells a pixel or two past the nominal width)
             self.assertGreaterEqual(xs.min(), left - 2.5, "row %d" % r)
 
+    def test_what_the_neck_shows_of_her_head_stays_under_both_heads(self):
+        # on black the neck's top rows are drawn opaque at (10, 10) under head(12) or head(14);
+        # beyond its own ribbon its top shows the underside of her head (face, ear, hair), which
+        # only the neck seen alone may show: on the stage both heads' outlines must cover it
+        import form_rokuroku
+        neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
+        rows = 46   # below these the neck runs on out of the heads' reach
+        under = np.ones((rows, neck.shape[1]), dtype=bool)
+        for mask in ("rokuroku.head(13)", "rokuroku.head(15)"):
+            head = self.pics[mask] == bmp.BLACK
+            cover = np.zeros_like(under)
+            part = head[10:10 + rows, 10:10 + neck.shape[1]]
+            cover[:part.shape[0], :part.shape[1]] = part
+            under &= cover
+        r = np.arange(rows)[:, None]
+        ribbon = (np.abs(np.arange(neck.shape[1])[None, :] - form_rokuroku.C[r])
+                  <= form_rokuroku.neck_width(r) / 2 + 2.5)
+        beyond = neck[:rows] & ~ribbon
+        self.assertGreater(beyond.sum(), 200, "the neck's top shows nothing of her head")
+        stray = beyond & ~under
+        self.assertFalse(stray.any(), "shows on the stage at (row, x) %s" % list(zip(*np.nonzero(stray)))[:5])
+
     def test_neck_is_drawn_whole_inside_its_picture(self):
         # a neck that runs off the picture's side shows a straight cut on the stage; where
         # the S bends close to a side it may lose a pixel or two of its width, no more
