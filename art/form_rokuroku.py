@@ -135,7 +135,7 @@ def draw_neck(ctx, rng):
     flesh(ctx, c, wv, rng)
     side, _ = _frame(c)
     # just under the jaw, the two soft folds of a woman's throat
-    for r, k, tone in ((9, 0.75, 150), (18, 0.55, 172)):
+    for r, k, tone in ((25, 0.75, 150), (32, 0.55, 168)):
         i = r + 6
         p0 = c[i] - side[i] * (wv[i] * 0.4)
         p1 = c[i] + side[i] * (wv[i] * 0.12)
