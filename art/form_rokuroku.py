@@ -150,12 +150,11 @@ HAIR_ROWS = 40   # the hair under the head reaches no lower
 
 
 def hair_behind(ctx, rng):
-    """Her hair behind the nape, under the head: locks hanging from the top
-    edge behind the neck, each its own length and sway, coming to brush tips,
-    with light along their strands and a pale rim on the outer edge, so black
-    hair reads on black.  They stay where either head covers them on the stage."""
-    # one mass from behind the ear, falling behind the neck and swept back as she
-    # rises, parting low down into three locks that end in brush tips
+    """Her hair behind the nape, under the head: one black mass from behind the
+    ear, falling behind the neck and swept back as she rises, parting low down
+    into three locks of their own lengths that end in brush tips, with light
+    along its strands and a pale rim on its outer edge, so black hair reads on
+    black.  It stays where either head covers it on the stage."""
     ink.blob(ctx, [(14, -3), (23.5, -3), (27.8, 4), (32, 12), (33.5, 20), (27, 22), (20, 18), (15, 10)], 12)
     for x0, x1, end, w, tone in ((16, 25, 30.5, 9.0, 16), (19, 30.5, 34.5, 8.0, 8), (22, 35, 37.5, 6.5, 20)):
         t = np.linspace(0, 1, 40)[:, None]
@@ -252,7 +251,8 @@ def neck_bare(a):
     bare = np.zeros_like(a)
     bare[:3] = 1
     rows = np.arange(HAIR_ROWS)[:, None]
-    bare[:HAIR_ROWS] = np.maximum(bare[:HAIR_ROWS], np.arange(a.shape[1])[None, :] > C[rows] + neck_width(rows) / 2 + 1)
+    beside = np.arange(a.shape[1])[None, :] > C[rows] + neck_width(rows) / 2 + 1
+    bare[:HAIR_ROWS] = np.maximum(bare[:HAIR_ROWS], beside)
     return bare
 
 

@@ -336,7 +336,7 @@ class NeckJoins(unittest.TestCase):
         # only the neck seen alone may show: on the stage both heads' outlines must cover it
         import form_rokuroku
         neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
-        rows = 46   # below these the neck runs on out of the heads' reach
+        rows = 46   # the rows the room never shows: only there may her head's underside be painted
         under = np.ones((rows, neck.shape[1]), dtype=bool)
         for mask in ("rokuroku.head(13)", "rokuroku.head(15)"):
             head = self.pics[mask] == bmp.BLACK
