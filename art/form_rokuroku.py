@@ -228,8 +228,8 @@ def kimono_collar(ctx, x, y):
     shoulder rises; on the left there is only bedding, so nothing stands off
     her body there."""
     # (its far edge follows the sleeper's own shoulder to the quilt's turned-back edge)
-    ink.blob(ctx, [(x + 1, y + 2), (x + 10, y - 13), (x + 17, y - 26), (x + 26, y - 28), (x + 34, y - 27),
-                   (x + 38, y - 24), (x + 30, y - 12), (x + 23, y + 2)], 78)
+    ink.blob(ctx, [(x + 1, y + 2), (x + 10, y - 13), (x + 17, y - 26), (x + 24, y - 28.5), (x + 31.5, y - 27),
+                   (x + 37, y - 22), (x + 30.5, y - 12), (x + 23, y + 2)], 78)
     # the robe turns from the lamp down the shoulder's far slope
     soft(ctx, 1.6, 56, lambda c2: ink.blob(c2, [(x + 26, y - 32), (x + 42, y - 28), (x + 30, y + 4),
                                                (x + 18, y + 4), (x + 24, y - 14)], 0))
