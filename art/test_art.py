@@ -286,6 +286,57 @@ class BrushLine(unittest.TestCase):
                     self.assertLess(cols[10 + length - 1], 1.8)
 
 
+class BrushMarks(unittest.TestCase):
+    """libmypaint's dabs read back through brush.Canvas: ink where the brush
+    passed and nowhere else (a new surface is bare, the last tiles are cut to
+    the canvas), the same marks every time, the width following the radius
+    given along the stroke, and a clear error for what is not installed."""
+    W, H = 150, 90   # not a whole number of 64-pixel tiles either way
+
+    def draw(self, name, radius=4.0, **settings):
+        import brush
+        c = brush.Canvas(self.W, self.H)
+        c.stroke(brush.Brush(name, **settings), [(12, 70), (75, 40), (138, 70)], 1.0, radius)
+        return c.coverage()
+
+    def test_ink_only_along_the_path(self):
+        import ink
+        yy, xx = np.mgrid[0:self.H, 0:self.W]
+        path = ink.dense([(12, 70), (75, 40), (138, 70)], 0.5)
+        dist = np.min([np.hypot(xx - x, yy - y) for x, y in path], axis=0)
+        # (brush, how far its dabs may stray from the path at radius 4): the
+        # textured brush swells with speed and scatters its dabs
+        for name, reach in (("classic/pen", 8), ("classic/textured_ink", 26)):
+            with self.subTest(brush=name):
+                a = self.draw(name)
+                self.assertEqual(a.shape, (self.H, self.W))
+                self.assertGreater(a[(dist < 1.5) & (xx > 20) & (xx < 130)].mean(), 0.9)
+                self.assertEqual(np.count_nonzero(a[dist > reach]), 0)   # the surface starts bare
+
+    def test_same_marks_every_time(self):
+        for name in ("classic/textured_ink", "classic/dry_brush"):   # both jitter their dabs
+            with self.subTest(brush=name):
+                self.assertTrue(np.array_equal(self.draw(name), self.draw(name)))
+
+    def test_width_follows_the_radius_along_the_stroke(self):
+        import brush
+        c = brush.Canvas(self.W, self.H)
+        b = brush.Brush("classic/pen")
+        before = b.radius()
+        c.stroke(b, [(10, 45), (140, 45)], 1.0, np.linspace(1.5, 9.0, 2))
+        cols = c.coverage().sum(axis=0)
+        self.assertLess(cols[30], 7)
+        self.assertGreater(cols[120], 2 * cols[30])
+        self.assertAlmostEqual(b.radius(), before, places=4)   # the brush is left as it was
+
+    def test_missing_brush_or_setting_is_named(self):
+        import brush
+        with self.assertRaisesRegex(brush.BrushError, "mypaint-brushes"):
+            brush.Brush("classic/no_such_brush")
+        with self.assertRaisesRegex(brush.BrushError, "no brush setting 'radius'"):
+            brush.Brush("classic/pen", radius=3)
+
+
 class NeckJoins(unittest.TestCase):
     """The flying head meets the top of the drawn neck on every frame of the
     stretching act: the neck's top row r shows under the head's joint row, at
