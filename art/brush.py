@@ -102,37 +102,43 @@ class Canvas:
             _lib.mypaint_surface_unref(self._fixed)
             self._fixed = None
 
-    def stroke(self, brush, pts, pressure, radius=None, speed=400.0):
+    def stroke(self, brush, pts, pressure, radius=None, opaque=None, speed=400.0):
         """Drag the brush through pts (surface pixels) with pressure (0..1) and,
-        if given, radius (pixels), each one value or one per point, at speed
-        pixels a second.  Points are stepped densely, since the engine's own
-        smoothing depends on the time between them."""
+        if given, radius (pixels) and opaque (0..1), each one value or one per
+        point, at speed pixels a second.  Points are stepped densely, since the
+        engine's own smoothing depends on the time between them."""
         m = lib()
         p = np.asarray(pts, dtype=np.float64)
         if len(p) < 2:
             return
-        pr = np.broadcast_to(np.asarray(pressure, dtype=np.float64), (len(p),))
-        base = brush.radius()
-        rad = np.broadcast_to(np.asarray(base if radius is None else radius, dtype=np.float64), (len(p),))
-        seg = np.hypot(*np.diff(p, axis=0).T)
-        run = np.concatenate([[0.0], np.cumsum(seg)])
+        run = np.concatenate([[0.0], np.cumsum(np.hypot(*np.diff(p, axis=0).T))])
         n = max(2, int(math.ceil(run[-1] / 2.0)) + 1)
         at = np.linspace(0, run[-1], n)
-        xs, ys = np.interp(at, run, p[:, 0]), np.interp(at, run, p[:, 1])
-        ps, rs = np.interp(at, run, pr), np.log(np.maximum(np.interp(at, run, rad), 0.2))
+
+        def along(values):
+            return np.interp(at, run, np.broadcast_to(np.asarray(values, dtype=np.float64), (len(p),)))
+        xs, ys, ps = along(p[:, 0]), along(p[:, 1]), along(pressure)
+        # settings changed point by point, and put back afterwards
+        per_point = []
+        if radius is not None:
+            per_point.append(("radius_logarithmic", np.log(np.maximum(along(radius), 0.2))))
+        if opaque is not None:
+            per_point.append(("opaque", along(opaque)))
+        keep = [(brush.sid(k), brush.get(k), v) for k, v in per_point]
         dt = (run[-1] / (n - 1)) / speed
-        sid = m.mypaint_brush_setting_from_cname(b"radius_logarithmic")
         m.mypaint_surface_begin_atomic(self._surf)
         m.mypaint_brush_new_stroke(brush.ptr)
-        # the brush is set down unpressed where the stroke starts, so that it
-        # does not drag a line in from wherever the last stroke ended
-        m.mypaint_brush_set_base_value(brush.ptr, sid, rs[0])
-        m.mypaint_brush_stroke_to(brush.ptr, self._surf, xs[0], ys[0], 0.0, 0.0, 0.0, 10.0)
-        for x, y, q, r in zip(xs, ys, ps, rs):
-            m.mypaint_brush_set_base_value(brush.ptr, sid, r)
+        for i, (x, y, q) in enumerate(zip(xs, ys, ps)):
+            for sid, _, v in keep:
+                m.mypaint_brush_set_base_value(brush.ptr, sid, v[i])
+            if i == 0:
+                # set down unpressed where the stroke starts, so that it does
+                # not drag a line in from wherever the last stroke ended
+                m.mypaint_brush_stroke_to(brush.ptr, self._surf, x, y, 0.0, 0.0, 0.0, 10.0)
             m.mypaint_brush_stroke_to(brush.ptr, self._surf, x, y, float(q), 0.0, 0.0, dt)
         m.mypaint_brush_stroke_to(brush.ptr, self._surf, xs[-1], ys[-1], 0.0, 0.0, 0.0, dt)
-        m.mypaint_brush_set_base_value(brush.ptr, sid, math.log(base))
+        for sid, base, _ in keep:
+            m.mypaint_brush_set_base_value(brush.ptr, sid, base)
         rect = _Rect(0, 0, 0, 0)
         rois = _Rects(1, ctypes.pointer(rect))
         m.mypaint_surface_end_atomic(self._surf, ctypes.byref(rois))
@@ -179,25 +185,67 @@ class Brush:
         self.set(color_h=0.0, color_s=0.0, color_v=0.0, **settings)
 
     def set(self, **settings):
-        m = lib()
         for k, v in settings.items():
-            sid = m.mypaint_brush_setting_from_cname(k.encode())
-            if sid < 0:
-                raise BrushError("no brush setting %r" % k)
-            m.mypaint_brush_set_base_value(self.ptr, sid, float(v))
+            lib().mypaint_brush_set_base_value(self.ptr, self.sid(k), float(v))
         return self
 
     def radius(self):
         return math.exp(self.get("radius_logarithmic"))
 
-    def get(self, name):
-        m = lib()
-        sid = m.mypaint_brush_setting_from_cname(name.encode())
+    @staticmethod
+    def sid(name):
+        sid = lib().mypaint_brush_setting_from_cname(name.encode())
         if sid < 0:
             raise BrushError("no brush setting %r" % name)
-        return m.mypaint_brush_get_base_value(self.ptr, sid)
+        return sid
+
+    def get(self, name):
+        return lib().mypaint_brush_get_base_value(self.ptr, self.sid(name))
 
     def __del__(self):
         if getattr(self, "ptr", None) and _lib is not None:
             _lib.mypaint_brush_unref(self.ptr)
             self.ptr = None
+
+
+def loaded(canvas, pts, width, rng, load=1.0, fade=0.3, hair="classic/pen", spacing=3.5):
+    """One broad stroke of a brush loaded with ink, laid hair by hair: pts (a
+    few points the stroke runs through, surface pixels), width across the
+    pressed brush.  It is set down slanting and lands wet, its hairs pressed
+    into one solid mark; further on the ink runs out, each hair leaving the
+    cloth in broken runs so that pale streaks open along the stroke, and at
+    its end the brush lifts, the outer hairs first.  load (0..1] is how far
+    the ink lasts; fade how much paler the ink is by then."""
+    import ink   # the same curve through the points as every other stroke
+    c = ink.dense(ink.spline(pts), 2.0)
+    run = np.concatenate([[0.0], np.cumsum(np.hypot(*np.diff(c, axis=0).T))])
+    t = run / max(run[-1], 1e-9)
+    d = np.gradient(c, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    head = min(0.15, 0.9 * width / max(run[-1], 1e-9))
+    land = np.sqrt(np.clip(0.15 + t / head, 0, 1))
+    lift = np.clip((1 - t) / 0.4, 0.35, 1) ** 0.5
+    press = land * lift
+    dry_at = np.clip(load * rng.uniform(0.5, 0.75), 0.1, 0.92)   # where the brush starts to run dry
+    dryness = np.clip((t - dry_at) / (1 - dry_at), 0, 1)
+    pulse = ink.smooth_noise((1, len(t)), rng, 12.0)[0]        # the whole brush pressing harder and less
+    n = max(3, int(round(width / spacing)))
+    # where the cloth shows through: runs a few hairs wide and a few pixels
+    # long, so the pale streaks open between bundles of hairs, not every hair
+    gap = ink.smooth_noise((n, len(t)), rng, 0.9, rng.uniform(14.0, 24.0)) + 0.35 * pulse
+    b = Brush(hair)
+    for i in range(n):
+        o = (i + 0.5 + rng.uniform(-0.25, 0.25)) / n - 0.5
+        # the hairs fan out as it is pressed down, and stay spread as it drags on dry
+        p = c + nrm * (o * width * (0.2 + 0.8 * land) * (0.8 + 0.2 * lift))[:, None]
+        r = spacing * (0.45 + 0.35 * (1 - dryness)) * press * (1 + 0.3 * np.clip(1 - t / head, 0, 1)) + 0.3
+        bare = gap[i] > 2.2 - 1.9 * dryness ** 0.7                 # more of them as it dries
+        # set down slanting, the head rounded
+        start = head * (0.5 * (0.5 + o) + 0.4 * (1 - math.sqrt(1 - (2 * o) ** 2))) * rng.uniform(0.8, 1.2)
+        end = 1 - 0.2 * (2 * o) ** 2 - rng.uniform(0, 0.06)             # lifted outer hairs first
+        keep = (t >= start) & (t <= end) & ~bare
+        idx = np.nonzero(keep)[0]
+        for s in np.split(idx, np.nonzero(np.diff(idx) > 1)[0] + 1):
+            if len(s) > 5:   # no specks: a hair that touches the cloth leaves a run
+                canvas.stroke(b, p[s], 1.0, r[s], 1 - fade * t[s] ** 0.8)

@@ -4,6 +4,7 @@ import math
 
 import numpy as np
 
+import brush
 import ink
 from catalogue import BY_NAME
 
@@ -40,6 +41,11 @@ class Sheet:
         with np.errstate(divide="ignore", invalid="ignore"):
             self.g = np.where(a > 0, (self.g * self.a * (1 - la) + lg * la) / np.maximum(a, 1e-9), 0.0)
         self.a = a
+
+    def lay(self, cov, tone, where):
+        """Lay ink of coverage cov (a brush layer at this sheet's size) inside where."""
+        cov = cov * where
+        self.g = self.g * (1 - cov) + tone * cov
 
     def wash(self, shapes, tone, strength=1.0, soft=1.2):
         """shapes: closed point lists, filled and blurred by soft pixels."""
@@ -83,8 +89,49 @@ def draw_shadow(ctx):
 
 
 def robe_base(ctx):
-    """The robe's ink mass."""
-    ink.blob(ctx, ROBE, 34)
+    """The robe's ground, the paper under the brush."""
+    ink.blob(ctx, ROBE, 140)
+
+
+# The robe laid with a loaded brush, top to bottom: (points, width, load, fade).
+# The grey wash first, the broad masses, then the ink, heaviest on the side
+# turned from the moon and in the hollows, the folds in narrower strokes;
+# the lit sleeve gets a dry brush that leaves the paper between its hairs.
+ROBE_GREY = (
+    ([(42, 32), (28, 56), (20, 96), (20, 146)], 28, 0.6, 0.5),
+    ([(58, 30), (56, 80), (54, 120), (48, 172)], 22, 0.9, 0.45),
+    ([(74, 36), (74, 100), (72, 172)], 20, 1.0, 0.4),
+    ([(94, 22), (91, 100), (88, 172)], 22, 1.15, 0.3),
+    ([(108, 20), (112, 90), (116, 130), (122, 172)], 24, 1.3, 0.25),
+    ([(120, 22), (132, 60), (134, 100), (134, 146)], 20, 1.3, 0.2),
+    # the skirt, the brush dipped again under the stole
+    ([(98, 88), (102, 126), (108, 172)], 20, 1.6, 0.2),
+    ([(76, 90), (74, 126), (68, 172)], 20, 1.4, 0.25),
+)
+ROBE_INK = (
+    ([(124, 40), (132, 66), (134, 104), (134, 142)], 10, 0.9, 0.3),
+    ([(112, 96), (114, 120), (118, 144)], 10, 1.0, 0.3),
+    ([(48, 64), (46, 100), (43, 144)], 9, 0.9, 0.3),
+    ([(106, 100), (108, 134), (111, 170)], 8, 0.8, 0.3),
+    ([(86, 96), (87, 130), (88, 170)], 5, 0.7, 0.3),
+    ([(66, 100), (64, 136), (59, 170)], 5, 0.6, 0.3),
+    ([(32, 52), (25, 86), (23, 124)], 4, 0.45, 0.3),
+)
+
+
+# the stole in one broad stroke along it, the raised sleeve in one along the arm
+KESA_BRUSH = (([(54, 26), (84, 64), (124, 102)], 18, 1.1, 0.3),)
+ARM_BRUSH = (([(124, 60), (130, 80), (112, 94), (90, 95)], 20, 1.0, 0.3),)
+
+
+def brushwork(sheet, strokes, rng):
+    """Coverage of strokes laid with a loaded brush at the sheet's size."""
+    ss = sheet.ss
+    canvas = brush.Canvas(sheet.w * ss, sheet.h * ss)
+    for pts, wd, load, fade in strokes:
+        pts = [(ss * (x + rng.uniform(-0.5, 0.5)), ss * y) for x, y in pts]
+        brush.loaded(canvas, pts, ss * wd * rng.uniform(0.9, 1.1), rng, load, fade)
+    return canvas.coverage()
 
 
 def feet(ctx, rng):
@@ -107,48 +154,9 @@ def feet(ctx, rng):
             ink.stroke(ctx, [(t, 165.8), (t + 0.3 * turn, 167.3)], 0.5, 96, 0.8, lift=(0.3, 0.3))
 
 
-def robe_folds(ctx, rng):
-    """Folds laid with long strokes: the deep ones in ink, each with a pale
-    edge on the side the moon finds."""
-    folds = (
-        # the left sleeve falling from the forearm, and its inner edge
-        ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, 1),
-        ([(34, 62), (29, 96), (28, 136)], 2.0, 1),
-        ([(45, 80), (44, 108), (42, 136)], 2.4, 1),
-        ([(29, 44), (23, 58), (21, 76)], 1.4, 1),
-        ([(38, 106), (35, 120), (36, 134)], 1.2, 1),
-        # the right sleeve hanging from the raised forearm, sagging between
-        # the elbow and the wrist
-        ([(110, 100), (113, 118), (117, 137)], 2.4, -1),
-        ([(122, 98), (126, 118), (127, 139)], 2.0, -1),
-        ([(126, 52), (132, 78), (134, 104)], 1.8, -1),
-        ([(100, 103), (108, 110), (120, 111), (130, 104)], 1.3, -1),
-        ([(112, 48), (118, 60), (121, 72)], 1.2, -1),
-        # the body under the kesa, and the skirt to the hem
-        ([(55, 44), (52, 84), (51, 120)], 1.8, 1),
-        ([(58, 132), (55, 150), (51, 161)], 2.0, 1),
-        ([(74, 124), (73, 146), (72, 163)], 2.2, 1),
-        ([(64, 100), (62, 118), (65, 140), (63, 158)], 1.3, 1),
-        ([(90, 126), (91, 146), (92, 163)], 2.0, -1),
-        ([(104, 132), (107, 150), (110, 161)], 1.8, -1),
-    )
-    for pts, wd, side in folds:
-        wd *= rng.uniform(0.7, 1.3)
-        ln = rng.uniform(0.75, 1.0)
-        pts = [(x + rng.uniform(-0.6, 0.6), y) for x, y in pts]
-        cut = pts[:-1] + [(pts[-2][0] + (pts[-1][0] - pts[-2][0]) * ln, pts[-2][1] + (pts[-1][1] - pts[-2][1]) * ln)]
-        dx, dy = cut[-1][0] - cut[0][0], cut[-1][1] - cut[0][1]
-        nx, ny = -dy / math.hypot(dx, dy), dx / math.hypot(dx, dy)   # across the fold, to its left
-        ink.stroke(ctx, [(x + 0.78 * side * wd * nx, y + 0.78 * side * wd * ny) for x, y in cut],
-                   wd * rng.uniform(0.35, 0.6),
-                   rng.uniform(96, 136), 0.9,
-                   lift=(0.25, 0.45), rng=rng)
-        ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
-    # the moon caught on the left sleeve: a few broad strokes of a drier brush
-    for pts in ([(40, 36), (30, 52), (24, 76), (22, 100)], [(50, 34), (42, 56), (36, 84)],
-                [(30, 92), (27, 110), (29, 126)]):
-        ink.stroke(ctx, pts, rng.uniform(3.5, 5.5), rng.choice([72, 84, 96]), 0.6, lift=(0.2, 0.6), rng=rng,
-                   dry=0.55, bristles=7)
+def robe_seams(ctx, rng):
+    """What the brush does not say: where the front panels overlap, the hem,
+    the sleeves' lower edges curling back."""
     # where the robe's front panels overlap, from the collar down to the hem
     ink.stroke(ctx, [(79.2, 44), (78.6, 90), (80.6, 130), (82.2, 163)], 1.0, 120, 0.85, lift=(0.2, 0.4), rng=rng)
     ink.stroke(ctx, [(80.8, 44), (80.2, 90), (82.2, 130), (83.8, 163)], 1.8, 8, lift=(0.1, 0.4), rng=rng)
@@ -163,8 +171,8 @@ def robe_folds(ctx, rng):
 def kesa_wash(ctx):
     """The stole over the left shoulder, down across the chest under the right
     arm, in a mid wash; the moon on its fold over the shoulder."""
-    ink.poly(ctx, [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)], 100, 0.95)
-    ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 128, 0.8)
+    ink.poly(ctx, [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)], 172, 0.95)
+    ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 190, 0.8)
 
 
 def kesa(ctx, rng):
@@ -273,18 +281,15 @@ def body(rng):
             s.paint(draw_shadow)
         if with_body:
             s.paint(robe_base)
-            # the moon on the left shoulder and sleeve, the right sleeve and the
-            # skirt turned from it, the hollow under the raised arm in ink
-            s.wash([[(40, 33), (64, 28), (60, 46), (46, 70), (30, 104), (18, 118), (14, 96), (20, 60)]],
-                   92, 0.9, 1.0)
-            s.wash([[(46, 128), (110, 128), (118, 160), (40, 160)]], 26, 0.7, 2.0)
-            s.wash([[(100, 100), (132, 96), (136, 124), (114, 128)]], 18, 0.8, 1.8)
-            s.wash([[(42, 100), (50, 100), (50, 134), (42, 136)], [(108, 102), (114, 102), (118, 136), (110, 134)]],
-                   6, 0.9, 1.2)   # the hollows where the sleeves hang free
+            brush_rng = np.random.default_rng(31)
+            robe = s.coverage(robe_base)
+            s.lay(brushwork(s, ROBE_GREY, brush_rng), 52, robe)
+            s.lay(brushwork(s, ROBE_INK, brush_rng), 10, robe)
             s.paint(kesa_wash)
-            s.paint(lambda c: ink.blob(c, ARM, 44))
-            s.soften(0.8)   # the washes meet with soft edges; the lines go on after
-            s.paint(lambda c: robe_folds(c, body_rng))
+            s.lay(brushwork(s, KESA_BRUSH, brush_rng), 108, s.coverage(kesa_wash))
+            s.paint(lambda c: ink.blob(c, ARM, 84))
+            s.lay(brushwork(s, ARM_BRUSH, brush_rng), 30, s.coverage(lambda c: ink.blob(c, ARM, 0)))
+            s.paint(lambda c: robe_seams(c, body_rng))
             s.paint(lambda c: feet(c, body_rng))
             s.paint(lambda c: kesa(c, body_rng))
             s.paint(lambda c: right_arm(c, body_rng))
@@ -881,7 +886,7 @@ def build():
     # each picture draws from its own seed, so redrawing one leaves the others as they were
     art = {}
     g, a, shadow = body(np.random.default_rng(11))
-    v = ink.worked(ink.finish(g, a, 110, tones=None, bare=shadow), a, 120, streak=8)
+    v = ink.worked(ink.finish(g, a, 110, tones=None, bare=shadow), a, 120)   # the brush laid its own streaks
     # the shadow is a wash on the ground: its rim keeps the wash's own tone, so
     # it fades into the path instead of ringing it with a dark edge
     v = np.where(shadow > 0, g, v)

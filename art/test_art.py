@@ -329,6 +329,23 @@ class BrushMarks(unittest.TestCase):
         self.assertGreater(cols[120], 2 * cols[30])
         self.assertAlmostEqual(b.radius(), before, places=4)   # the brush is left as it was
 
+    def test_loaded_stroke_lands_solid_and_lifts_in_streaks(self):
+        # an upright stroke 48 px wide: solid where it lands, open further
+        # down, the paper showing in streaks along the stroke (a brush, not
+        # grain), and no ink strayed beside it or past its ends
+        import brush
+        for seed in range(4):
+            with self.subTest(seed=seed):
+                c = brush.Canvas(120, 400)
+                brush.loaded(c, [(60, 20), (60, 200), (60, 380)], 48, np.random.default_rng(seed))
+                a = c.coverage()
+                band = a[:, 44:77]
+                self.assertGreater((band[40:150] > 0.5).mean(), 0.97)
+                self.assertTrue(0.1 < (band[300:360] > 0.5).mean() < 0.9)
+                dry = band[250:370]
+                self.assertGreater(np.abs(np.diff(dry, axis=1)).mean(), 3 * np.abs(np.diff(dry, axis=0)).mean())
+                self.assertFalse(a[:, :20].any() or a[:, 100:].any() or a[:12].any() or a[388:].any())
+
     def test_missing_brush_or_setting_is_named(self):
         import brush
         with self.assertRaisesRegex(brush.BrushError, "mypaint-brushes"):
@@ -471,6 +488,15 @@ class MonkJoins(unittest.TestCase):
         wash = rim & (body > 100)   # not the staff's foot
         self.assertGreater(np.count_nonzero(wash), 40)
         self.assertGreaterEqual(body[wash].min(), 187)
+
+    def test_robe_brushed_dark_away_from_the_moon(self):
+        # the robe is laid with a loaded brush: the sleeve the moon finds
+        # keeps paper between its strokes, the one turned from it is ink
+        body = np.array(bmp.LEVELS)[self.pics["aoboze.body(0)"]]
+        lit, shade = body[95:135, 26:40], body[60:130, 122:133]
+        self.assertTrue(0.2 < (lit > 120).mean() < 0.8)
+        self.assertLess((shade > 120).mean(), 0.05)
+        self.assertGreater(lit.mean(), shade.mean() + 40)
 
     def test_staff_head_inside_the_picture(self):
         # the ringed head of the staff stands above the shoulders, whole: nothing cut at the top edge
