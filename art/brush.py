@@ -223,7 +223,7 @@ def loaded(canvas, pts, width, rng, load=1.0, fade=0.3, hair="classic/pen", spac
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
     nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
-    head = min(0.15, 0.9 * width / max(run[-1], 1e-9))
+    head = min(0.2, 1.4 * width / max(run[-1], 1e-9))
     land = np.sqrt(np.clip(0.15 + t / head, 0, 1))
     lift = np.clip((1 - t) / 0.4, 0.35, 1) ** 0.5
     press = land * lift
@@ -242,7 +242,7 @@ def loaded(canvas, pts, width, rng, load=1.0, fade=0.3, hair="classic/pen", spac
         r = spacing * (0.45 + 0.35 * (1 - dryness)) * press * (1 + 0.3 * np.clip(1 - t / head, 0, 1)) + 0.3
         bare = gap[i] > 2.2 - 1.9 * dryness ** 0.7                 # more of them as it dries
         # set down slanting, the head rounded
-        start = head * (0.5 * (0.5 + o) + 0.4 * (1 - math.sqrt(1 - (2 * o) ** 2))) * rng.uniform(0.8, 1.2)
+        start = head * (0.8 * (0.5 + o) + 0.2 * (1 - math.sqrt(1 - (2 * o) ** 2))) * rng.uniform(0.8, 1.2)
         end = 1 - 0.2 * (2 * o) ** 2 - rng.uniform(0, 0.06)             # lifted outer hairs first
         keep = (t >= start) & (t <= end) & ~bare
         idx = np.nonzero(keep)[0]

@@ -330,9 +330,10 @@ class BrushMarks(unittest.TestCase):
         self.assertAlmostEqual(b.radius(), before, places=4)   # the brush is left as it was
 
     def test_loaded_stroke_lands_solid_and_lifts_in_streaks(self):
-        # an upright stroke 48 px wide: solid where it lands, open further
-        # down, the paper showing in streaks along the stroke (a brush, not
-        # grain), and no ink strayed beside it or past its ends
+        # an upright stroke 48 px wide: set down slanting over its first
+        # few dozen pixels, then solid, open further down, the paper showing
+        # in streaks along the stroke (a brush, not grain), and no ink strayed
+        # beside it or past its ends
         import brush
         for seed in range(4):
             with self.subTest(seed=seed):
@@ -340,7 +341,8 @@ class BrushMarks(unittest.TestCase):
                 brush.loaded(c, [(60, 20), (60, 200), (60, 380)], 48, np.random.default_rng(seed))
                 a = c.coverage()
                 band = a[:, 44:77]
-                self.assertGreater((band[40:150] > 0.5).mean(), 0.97)
+                self.assertGreater((band[90:190] > 0.5).mean(), 0.97)
+                self.assertLess((band[20:40] > 0.5).mean(), 0.5)
                 self.assertTrue(0.1 < (band[300:360] > 0.5).mean() < 0.9)
                 dry = band[250:370]
                 self.assertGreater(np.abs(np.diff(dry, axis=1)).mean(), 3 * np.abs(np.diff(dry, axis=0)).mean())
