@@ -13,6 +13,8 @@ import os
 
 import numpy as np
 
+import ink
+
 LIB = "libmypaint-1.5.so.1"
 LIB_PACKAGE = "libmypaint-1.5-1"
 BRUSH_DIR = "/usr/share/mypaint-data/2.0/brushes"
@@ -178,7 +180,10 @@ class Brush:
         m = lib()
         with open(brush_file(name), encoding="utf-8") as f:
             text = f.read()
-        json.loads(text)   # a broken file is named here, not inside the library
+        try:
+            json.loads(text)   # a broken file is named here, not inside the library
+        except ValueError as e:
+            raise BrushError("brush %s is not a brush file: %s" % (name, e)) from None
         self.ptr = m.mypaint_brush_new()
         if not m.mypaint_brush_from_string(self.ptr, text.encode("utf-8")):
             raise BrushError("libmypaint could not read brush %s" % name)
@@ -216,8 +221,7 @@ def loaded(canvas, pts, width, rng, load=1.0, fade=0.3, hair="classic/pen", spac
     cloth in broken runs so that pale streaks open along the stroke, and at
     its end the brush lifts, the outer hairs first.  load (0..1] is how far
     the ink lasts; fade how much paler the ink is by then."""
-    import ink   # the same curve through the points as every other stroke
-    c = ink.dense(ink.spline(pts), 2.0)
+    c = ink.dense(ink.spline(pts), 2.0)   # the same curve through the points as every other stroke
     run = np.concatenate([[0.0], np.cumsum(np.hypot(*np.diff(c, axis=0).T))])
     t = run / max(run[-1], 1e-9)
     d = np.gradient(c, axis=0)

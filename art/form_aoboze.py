@@ -171,7 +171,7 @@ def robe_seams(ctx, rng):
 
 def kesa_wash(ctx):
     """The stole over the left shoulder, down across the chest under the right
-    arm, in a mid wash; the moon on its fold over the shoulder."""
+    arm, a pale ground for the brush; the moon on its fold over the shoulder."""
     ink.poly(ctx, [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)], 172, 0.95)
     ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 190, 0.8)
 

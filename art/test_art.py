@@ -348,8 +348,15 @@ class BrushMarks(unittest.TestCase):
                 self.assertGreater(np.abs(np.diff(dry, axis=1)).mean(), 3 * np.abs(np.diff(dry, axis=0)).mean())
                 self.assertFalse(a[:, :20].any() or a[:, 100:].any() or a[:12].any() or a[388:].any())
 
-    def test_missing_brush_or_setting_is_named(self):
+    def test_missing_library_brush_or_setting_is_named(self):
         import brush
+        saved = brush.LIB, brush._lib
+        brush.LIB, brush._lib = "libmypaint-no-such.so.9", None
+        try:
+            with self.assertRaisesRegex(brush.BrushError, "Debian package libmypaint-1.5-1"):
+                brush.Canvas(8, 8)
+        finally:
+            brush.LIB, brush._lib = saved
         with self.assertRaisesRegex(brush.BrushError, "mypaint-brushes"):
             brush.Brush("classic/no_such_brush")
         with self.assertRaisesRegex(brush.BrushError, "no brush setting 'radius'"):
