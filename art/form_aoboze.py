@@ -89,35 +89,46 @@ def draw_shadow(ctx):
 
 
 def robe_base(ctx):
-    """The robe's ground, the paper under the brush."""
-    ink.blob(ctx, ROBE, 140)
+    """The robe's ground: a dark grey that shows only where the brush runs dry."""
+    ink.blob(ctx, ROBE, 62)
 
 
-# The robe laid with a loaded brush, top to bottom: (points, width, load, fade).
-# The grey wash first, the broad masses, then the ink, heaviest on the side
-# turned from the moon and in the hollows, the folds in narrower strokes;
-# the lit sleeve gets a dry brush that leaves the paper between its hairs.
-ROBE_GREY = (
-    ([(42, 32), (28, 56), (20, 96), (20, 146)], 28, 0.6, 0.5),
-    ([(58, 30), (56, 80), (54, 120), (48, 172)], 22, 0.9, 0.45),
-    ([(74, 36), (74, 100), (72, 172)], 20, 1.0, 0.4),
-    ([(94, 22), (91, 100), (88, 172)], 22, 1.15, 0.3),
-    ([(108, 20), (112, 90), (116, 130), (122, 172)], 24, 1.3, 0.25),
-    ([(120, 22), (132, 60), (134, 100), (134, 146)], 20, 1.3, 0.2),
-    # the skirt, the brush dipped again under the stole
-    ([(98, 88), (102, 126), (108, 172)], 20, 1.6, 0.2),
-    ([(76, 90), (74, 126), (68, 172)], 20, 1.4, 0.25),
-)
-ROBE_INK = (
-    ([(80, 16), (80, 48)], 14, 1.5, 0.1),   # the throat, in shadow under the head
-    ([(124, 40), (132, 66), (134, 104), (134, 142)], 10, 0.9, 0.3),
-    ([(112, 96), (114, 120), (118, 144)], 10, 1.0, 0.3),
-    ([(48, 64), (46, 100), (43, 144)], 9, 0.9, 0.3),
-    ([(106, 100), (108, 134), (111, 170)], 8, 0.8, 0.3),
-    ([(86, 96), (87, 130), (88, 170)], 5, 0.7, 0.3),
-    ([(66, 100), (64, 136), (59, 170)], 5, 0.6, 0.3),
-    ([(32, 52), (25, 86), (23, 124)], 4, 0.45, 0.3),
-)
+# The robe laid with a loaded brush, each stroke along the cloth it paints:
+# round the shoulders and down the sleeves' curve, down the chest beside the
+# stole, and up the skirt from the hem, so that the brush lands wet and solid
+# on the hem and runs dry only under the arm and the stole.  tone: strokes,
+# each (points, width, load, fade).  The sleeve the moon finds in a grey
+# brush, the body in ink, the side turned from the moon in the blackest.
+ROBE_BRUSH = {
+    66: (   # the lit sleeve, its folds hanging from the shoulder
+        ([(62, 29), (46, 33), (32, 42), (23, 60)], 8, 1.6, 0.15),
+        ([(50, 31), (36, 38), (24, 54), (17, 84), (15, 112), (19, 134)], 9, 1.3, 0.2),
+        ([(54, 36), (40, 50), (31, 80), (29, 110), (29, 137)], 9, 1.2, 0.2),
+        ([(58, 46), (48, 70), (44, 100), (43, 137)], 9, 1.4, 0.2),
+        ([(13, 116), (19, 131), (31, 138), (44, 136)], 6, 1.6, 0.15),
+    ),
+    26: (   # the chest beside the stole, and the skirt up from the hem
+        ([(64, 30), (58, 50), (54, 84), (52, 114)], 10, 1.3, 0.2),
+        ([(74, 40), (68, 62), (64, 96), (62, 120)], 10, 1.3, 0.2),
+        ([(39, 161), (45, 140), (50, 118), (52, 100)], 10, 1.5, 0.15),
+        ([(52, 164), (55, 140), (58, 118), (60, 96)], 10, 1.5, 0.15),
+        ([(64, 165), (65, 140), (64, 118), (66, 96)], 10, 1.4, 0.15),
+        ([(75, 165), (74, 140), (75, 108)], 10, 1.5, 0.15),
+    ),
+    12: (   # round the far shoulder, down the sleeve under the arm, the skirt's far side
+        ([(92, 26), (110, 30), (124, 40), (131, 56), (134, 80), (135, 110), (134, 134)], 12, 1.4, 0.15),
+        ([(86, 33), (104, 40), (118, 52), (126, 68)], 10, 1.3, 0.2),
+        ([(112, 98), (114, 118), (118, 138)], 9, 1.4, 0.2),
+        ([(123, 96), (127, 118), (128, 138)], 9, 1.4, 0.2),
+        ([(100, 104), (110, 110), (122, 111), (133, 104)], 6, 1.5, 0.15),
+        ([(132, 98), (134.5, 116), (133, 136)], 7, 1.6, 0.1),
+        ([(113, 132), (123, 138), (135, 131)], 6, 1.6, 0.1),
+        ([(87, 165), (88, 140), (86, 108)], 10, 1.5, 0.15),
+        ([(99, 165), (98, 140), (96, 110)], 10, 1.5, 0.15),
+        ([(111, 163), (108, 140), (104, 112)], 10, 1.5, 0.15),
+        ([(122, 161), (116, 140), (112, 114)], 9, 1.5, 0.15),
+    ),
+}
 
 
 # the stole in one broad stroke along it, the raised sleeve in one along the arm
@@ -155,18 +166,60 @@ def feet(ctx, rng):
             ink.stroke(ctx, [(t, 165.8), (t + 0.3 * turn, 167.3)], 0.5, 96, 0.8, lift=(0.3, 0.3))
 
 
+ROBE_FOLDS = (
+    # the left sleeve falling from the forearm, and its inner edge
+    ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, 1),
+    ([(34, 62), (29, 96), (28, 136)], 2.0, 1),
+    ([(45, 80), (44, 108), (42, 136)], 2.4, 1),
+    ([(29, 44), (23, 58), (21, 76)], 1.4, 1),
+    ([(38, 106), (35, 120), (36, 134)], 1.2, 1),
+    # the right sleeve hanging from the raised forearm, sagging between
+    # the elbow and the wrist
+    ([(110, 100), (113, 118), (117, 137)], 2.4, -1),
+    ([(122, 98), (126, 118), (127, 139)], 2.0, -1),
+    ([(126, 52), (132, 78), (134, 104)], 1.8, -1),
+    ([(100, 103), (108, 110), (120, 111), (130, 104)], 1.3, -1),
+    ([(112, 48), (118, 60), (121, 72)], 1.2, -1),
+    # the body under the kesa, and the skirt to the hem
+    ([(55, 44), (52, 84), (51, 120)], 1.8, 1),
+    ([(58, 132), (55, 150), (51, 161)], 2.0, 1),
+    ([(74, 124), (73, 146), (72, 163)], 2.2, 1),
+    ([(64, 100), (62, 118), (65, 140), (63, 158)], 1.3, 1),
+    ([(90, 126), (91, 146), (92, 163)], 2.0, -1),
+    ([(104, 132), (107, 150), (110, 161)], 1.8, -1),
+)
+
+
+def robe_folds(ctx, rng):
+    """The folds over the brushwork in long pressed strokes of ink, each with
+    a pale edge on the side the moon finds."""
+    for pts, wd, side in ROBE_FOLDS:
+        wd *= rng.uniform(0.7, 1.3)
+        ln = rng.uniform(0.75, 1.0)
+        pts = [(x + rng.uniform(-0.6, 0.6), y) for x, y in pts]
+        cut = pts[:-1] + [(pts[-2][0] + (pts[-1][0] - pts[-2][0]) * ln, pts[-2][1] + (pts[-1][1] - pts[-2][1]) * ln)]
+        dx, dy = cut[-1][0] - cut[0][0], cut[-1][1] - cut[0][1]
+        nx, ny = -dy / math.hypot(dx, dy), dx / math.hypot(dx, dy)   # across the fold, to its left
+        ink.stroke(ctx, [(x + 0.78 * side * wd * nx, y + 0.78 * side * wd * ny) for x, y in cut],
+                   wd * rng.uniform(0.35, 0.6), rng.uniform(96, 136), 0.9, lift=(0.25, 0.45), rng=rng)
+        ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
+
+
 def robe_seams(ctx, rng):
     """What the brush does not say: where the front panels overlap, the hem,
     the sleeves' lower edges curling back."""
     # where the robe's front panels overlap, from the collar down to the hem
     ink.stroke(ctx, [(79.2, 44), (78.6, 90), (80.6, 130), (82.2, 163)], 1.0, 120, 0.85, lift=(0.2, 0.4), rng=rng)
     ink.stroke(ctx, [(80.8, 44), (80.2, 90), (82.2, 130), (83.8, 163)], 1.8, 8, lift=(0.1, 0.4), rng=rng)
-    # the hem: one pressed stroke, turning up at the corners
-    ink.stroke(ctx, [(39, 158), (60, 161.5), (80, 162.5), (101, 161.5), (119, 158)], 1.6, 118, 0.9,
+    # the hem: the moon on its turned edge, and under it the edge itself in
+    # one pressed stroke of ink, so that it stands firm on the grey shadow
+    ink.stroke(ctx, [(39, 158), (60, 161.5), (80, 162.5), (101, 161.5), (119, 158)], 1.2, 104, 0.85,
                lift=(0.2, 0.2), rng=rng)
+    ink.stroke(ctx, [(37.5, 160), (60, 163.4), (80, 164.3), (100, 163.4), (122.5, 160)], 2.2, 6,
+               lift=(0.05, 0.05), swell=0.2, rng=rng)
     # the sleeves' lower edges, lit where they curl back
     ink.stroke(ctx, [(13, 120), (19, 129), (30, 132), (40, 130)], 1.4, 110, 0.85, lift=(0.3, 0.4))
-    ink.stroke(ctx, [(116, 129), (126, 131), (135, 125)], 1.3, 100, 0.8, lift=(0.3, 0.4))
+    ink.stroke(ctx, [(116, 129), (126, 131), (135, 125)], 1.1, 84, 0.8, lift=(0.3, 0.4))
 
 
 def kesa_wash(ctx):
@@ -282,14 +335,23 @@ def body(rng):
             s.paint(draw_shadow)
         if with_body:
             s.paint(robe_base)
+            # the moon on the left shoulder and sleeve, under the brush
+            s.wash([[(40, 33), (64, 28), (60, 46), (46, 70), (30, 104), (18, 118), (14, 96), (20, 60)]],
+                   114, 0.9, 1.5)
             brush_rng = np.random.default_rng(31)
             robe = s.coverage(robe_base)
-            s.lay(brushwork(s, ROBE_GREY, brush_rng), 52, robe)
-            s.lay(brushwork(s, ROBE_INK, brush_rng), 10, robe)
+            for tone, strokes in ROBE_BRUSH.items():
+                s.lay(brushwork(s, strokes, brush_rng), tone, robe)
+            # the hollows where the sleeves hang free, the skirt deepening to the hem
+            s.wash([[(46, 128), (110, 128), (118, 160), (40, 160)]], 10, 0.5, 2.0)
+            s.wash([[(100, 100), (132, 96), (136, 124), (114, 128)]], 8, 0.6, 1.8)
+            s.wash([[(42, 100), (50, 100), (50, 134), (42, 136)], [(108, 102), (114, 102), (118, 136), (110, 134)]],
+                   4, 0.8, 1.2)
             s.paint(kesa_wash)
             s.lay(brushwork(s, KESA_BRUSH, brush_rng), 108, s.coverage(kesa_wash))
             s.paint(lambda c: ink.blob(c, ARM, 84))
             s.lay(brushwork(s, ARM_BRUSH, brush_rng), 30, s.coverage(lambda c: ink.blob(c, ARM, 0)))
+            s.paint(lambda c: robe_folds(c, body_rng))
             s.paint(lambda c: robe_seams(c, body_rng))
             s.paint(lambda c: feet(c, body_rng))
             s.paint(lambda c: kesa(c, body_rng))

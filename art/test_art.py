@@ -498,14 +498,58 @@ class MonkJoins(unittest.TestCase):
         self.assertGreater(np.count_nonzero(wash), 40)
         self.assertGreaterEqual(body[wash].min(), 187)
 
-    def test_robe_brushed_dark_away_from_the_moon(self):
-        # the robe is laid with a loaded brush: the sleeve the moon finds
-        # keeps paper between its strokes, the one turned from it is ink
-        body = np.array(bmp.LEVELS)[self.pics["aoboze.body(0)"]]
+    def robe(self):
+        return np.array(bmp.LEVELS)[self.pics["aoboze.body(0)"]].astype(np.float64)
+
+    def test_robe_keeps_its_weight(self):
+        # a dark mass with the moon on one sleeve: a grey there, never the
+        # paper, and no pale patch where the sleeves end or above the hem
+        # (region rows, columns; the brightest 4 x 4 patch allowed)
+        body = self.robe()
+        self.assertLess(body[40:160, 15:135].mean(), 50)
         lit, shade = body[95:135, 26:40], body[60:130, 122:133]
-        self.assertTrue(0.2 < (lit > 120).mean() < 0.8)
-        self.assertLess((shade > 120).mean(), 0.05)
-        self.assertGreater(lit.mean(), shade.mean() + 40)
+        self.assertLess(shade.mean(), 30)
+        self.assertGreater(lit.mean(), shade.mean() + 25)
+        self.assertLessEqual(lit.max(), 119)
+        for name, rows, cols, most in (("lit sleeve's end", (118, 141), (12, 44), 96),
+                                       ("far sleeve's end", (118, 141), (110, 137), 72),
+                                       ("skirt above the hem", (136, 158), (46, 116), 64)):
+            with self.subTest(region=name):
+                r = body[rows[0]:rows[1], cols[0]:cols[1]]
+                patches = np.lib.stride_tricks.sliding_window_view(r, (4, 4)).mean(axis=(2, 3))
+                self.assertLessEqual(patches.max(), most)
+
+    def test_robe_hem_stands_firm_on_its_shadow(self):
+        # every column of the hem, between the feet and beside them, ends in
+        # ink right above the pale shadow: the hem never fades into it
+        body = self.robe()
+        for cols in ((42, 60), (76, 86), (104, 119)):
+            for x in range(*cols):
+                col = body[150:170, x]
+                with self.subTest(x=x):
+                    self.assertTrue(any(col[i] <= 17 and col[i + 1:i + 4].max() >= 119 for i in range(8, 16)))
+
+    def test_robe_strokes_follow_the_cloth(self):
+        # the brush runs along the cloth: the tone changes less along the
+        # stroke than across it, round the shoulders as down the sleeves and
+        # skirt, where a brush dragged straight down would cut across the
+        # shoulders' slope.  (region rows, columns; the cloth's run (dy, dx))
+        body = self.robe()
+
+        def change(r, dy, dx):
+            h, w = r.shape
+            a = r[max(dy, 0):h + min(dy, 0), max(dx, 0):w + min(dx, 0)]
+            b = r[max(-dy, 0):h + min(-dy, 0), max(-dx, 0):w + min(-dx, 0)]
+            return np.abs(a - b).mean()
+        for name, rows, cols, (dy, dx) in (("near shoulder", (38, 58), (22, 44), (1, -1)),
+                                           ("far shoulder", (30, 50), (108, 128), (1, 1)),
+                                           ("lit sleeve", (95, 135), (20, 42), (1, 0)),
+                                           ("far sleeve", (100, 136), (111, 133), (1, 0)),
+                                           ("skirt", (136, 158), (46, 116), (1, 0))):
+            with self.subTest(region=name):
+                r = body[rows[0]:rows[1], cols[0]:cols[1]]
+                across = (dx, -dy) if dx else (0, 1)
+                self.assertLess(change(r, dy, dx), 0.55 * change(r, *across))
 
     def test_staff_head_inside_the_picture(self):
         # the ringed head of the staff stands above the shoulders, whole: nothing cut at the top edge
