@@ -166,34 +166,32 @@ def feet(ctx, rng):
             ink.stroke(ctx, [(t, 165.8), (t + 0.3 * turn, 167.3)], 0.5, 96, 0.8, lift=(0.3, 0.3))
 
 
-ROBE_FOLDS = (
-    # the left sleeve falling from the forearm, and its inner edge
-    ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, 1),
-    ([(34, 62), (29, 96), (28, 136)], 2.0, 1),
-    ([(45, 80), (44, 108), (42, 136)], 2.4, 1),
-    ([(29, 44), (23, 58), (21, 76)], 1.4, 1),
-    ([(38, 106), (35, 120), (36, 134)], 1.2, 1),
-    # the right sleeve hanging from the raised forearm, sagging between
-    # the elbow and the wrist
-    ([(110, 100), (113, 118), (117, 137)], 2.4, -1),
-    ([(122, 98), (126, 118), (127, 139)], 2.0, -1),
-    ([(126, 52), (132, 78), (134, 104)], 1.8, -1),
-    ([(100, 103), (108, 110), (120, 111), (130, 104)], 1.3, -1),
-    ([(112, 48), (118, 60), (121, 72)], 1.2, -1),
-    # the body under the kesa, and the skirt to the hem
-    ([(55, 44), (52, 84), (51, 120)], 1.8, 1),
-    ([(58, 132), (55, 150), (51, 161)], 2.0, 1),
-    ([(74, 124), (73, 146), (72, 163)], 2.2, 1),
-    ([(64, 100), (62, 118), (65, 140), (63, 158)], 1.3, 1),
-    ([(90, 126), (91, 146), (92, 163)], 2.0, -1),
-    ([(104, 132), (107, 150), (110, 161)], 1.8, -1),
-)
-
-
 def robe_folds(ctx, rng):
     """The folds over the brushwork in long pressed strokes of ink, each with
     a pale edge on the side the moon finds."""
-    for pts, wd, side in ROBE_FOLDS:
+    folds = (
+        # the left sleeve falling from the forearm, and its inner edge
+        ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, 1),
+        ([(34, 62), (29, 96), (28, 136)], 2.0, 1),
+        ([(45, 80), (44, 108), (42, 136)], 2.4, 1),
+        ([(29, 44), (23, 58), (21, 76)], 1.4, 1),
+        ([(38, 106), (35, 120), (36, 134)], 1.2, 1),
+        # the right sleeve hanging from the raised forearm, sagging between
+        # the elbow and the wrist
+        ([(110, 100), (113, 118), (117, 137)], 2.4, -1),
+        ([(122, 98), (126, 118), (127, 139)], 2.0, -1),
+        ([(126, 52), (132, 78), (134, 104)], 1.8, -1),
+        ([(100, 103), (108, 110), (120, 111), (130, 104)], 1.3, -1),
+        ([(112, 48), (118, 60), (121, 72)], 1.2, -1),
+        # the body under the kesa, and the skirt to the hem
+        ([(55, 44), (52, 84), (51, 120)], 1.8, 1),
+        ([(58, 132), (55, 150), (51, 161)], 2.0, 1),
+        ([(74, 124), (73, 146), (72, 163)], 2.2, 1),
+        ([(64, 100), (62, 118), (65, 140), (63, 158)], 1.3, 1),
+        ([(90, 126), (91, 146), (92, 163)], 2.0, -1),
+        ([(104, 132), (107, 150), (110, 161)], 1.8, -1),
+    )
+    for pts, wd, side in folds:
         wd *= rng.uniform(0.7, 1.3)
         ln = rng.uniform(0.75, 1.0)
         pts = [(x + rng.uniform(-0.6, 0.6), y) for x, y in pts]
@@ -201,7 +199,9 @@ def robe_folds(ctx, rng):
         dx, dy = cut[-1][0] - cut[0][0], cut[-1][1] - cut[0][1]
         nx, ny = -dy / math.hypot(dx, dy), dx / math.hypot(dx, dy)   # across the fold, to its left
         ink.stroke(ctx, [(x + 0.78 * side * wd * nx, y + 0.78 * side * wd * ny) for x, y in cut],
-                   wd * rng.uniform(0.35, 0.6), rng.uniform(96, 136), 0.9, lift=(0.25, 0.45), rng=rng)
+                   wd * rng.uniform(0.35, 0.6),
+                   rng.uniform(96, 136), 0.9,
+                   lift=(0.25, 0.45), rng=rng)
         ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
 
 
