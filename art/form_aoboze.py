@@ -4,6 +4,7 @@ import math
 
 import numpy as np
 
+import brush
 import ink
 from catalogue import BY_NAME
 
@@ -40,6 +41,11 @@ class Sheet:
         with np.errstate(divide="ignore", invalid="ignore"):
             self.g = np.where(a > 0, (self.g * self.a * (1 - la) + lg * la) / np.maximum(a, 1e-9), 0.0)
         self.a = a
+
+    def lay(self, cov, tone, where):
+        """Lay ink of coverage cov (a brush layer at this sheet's size) inside where."""
+        cov = cov * where
+        self.g = self.g * (1 - cov) + tone * cov
 
     def wash(self, shapes, tone, strength=1.0, soft=1.2):
         """shapes: closed point lists, filled and blurred by soft pixels."""
@@ -83,8 +89,61 @@ def draw_shadow(ctx):
 
 
 def robe_base(ctx):
-    """The robe's ink mass."""
-    ink.blob(ctx, ROBE, 34)
+    """The robe's ground: a dark grey that shows only where the brush runs dry."""
+    ink.blob(ctx, ROBE, 62)
+
+
+# The robe laid with a loaded brush, each stroke along the cloth it paints:
+# round the shoulders and down the sleeves' curve, down the chest beside the
+# stole, and up the skirt from the hem, so that the brush lands wet and solid
+# on the hem and runs dry only under the arm and the stole.  tone: strokes,
+# each (points, width, load, fade).  The sleeve the moon finds in a grey
+# brush, the body in ink, the side turned from the moon in the blackest.
+ROBE_BRUSH = {
+    66: (   # the lit sleeve, its folds hanging from the shoulder
+        ([(62, 29), (46, 33), (32, 42), (23, 60)], 8, 1.6, 0.15),
+        ([(50, 31), (36, 38), (24, 54), (17, 84), (15, 112), (19, 134)], 9, 1.3, 0.2),
+        ([(54, 36), (40, 50), (31, 80), (29, 110), (29, 137)], 9, 1.2, 0.2),
+        ([(58, 46), (48, 70), (44, 100), (43, 137)], 9, 1.4, 0.2),
+        ([(13, 116), (19, 131), (31, 138), (44, 136)], 6, 1.6, 0.15),
+    ),
+    26: (   # the chest beside the stole, and the skirt up from the hem
+        ([(64, 30), (58, 50), (54, 84), (52, 114)], 10, 1.3, 0.2),
+        ([(74, 40), (68, 62), (64, 96), (62, 120)], 10, 1.3, 0.2),
+        ([(39, 161), (45, 140), (50, 118), (52, 100)], 10, 1.5, 0.15),
+        ([(52, 164), (55, 140), (58, 118), (60, 96)], 10, 1.5, 0.15),
+        ([(64, 165), (65, 140), (64, 118), (66, 96)], 10, 1.4, 0.15),
+        ([(75, 165), (74, 140), (75, 108)], 10, 1.5, 0.15),
+    ),
+    12: (   # round the far shoulder, down the sleeve under the arm, the skirt's far side
+        ([(92, 26), (110, 30), (124, 40), (131, 56), (134, 80), (135, 110), (134, 134)], 12, 1.4, 0.15),
+        ([(86, 33), (104, 40), (118, 52), (126, 68)], 10, 1.3, 0.2),
+        ([(112, 98), (114, 118), (118, 138)], 9, 1.4, 0.2),
+        ([(123, 96), (127, 118), (128, 138)], 9, 1.4, 0.2),
+        ([(100, 104), (110, 110), (122, 111), (133, 104)], 6, 1.5, 0.15),
+        ([(132, 98), (134.5, 116), (133, 136)], 7, 1.6, 0.1),
+        ([(113, 132), (123, 138), (135, 131)], 6, 1.6, 0.1),
+        ([(87, 165), (88, 140), (86, 108)], 10, 1.5, 0.15),
+        ([(99, 165), (98, 140), (96, 110)], 10, 1.5, 0.15),
+        ([(111, 163), (108, 140), (104, 112)], 10, 1.5, 0.15),
+        ([(122, 161), (116, 140), (112, 114)], 9, 1.5, 0.15),
+    ),
+}
+
+
+# the stole in one broad stroke along it, the raised sleeve in one along the arm
+KESA_BRUSH = (([(54, 26), (84, 64), (124, 102)], 18, 1.1, 0.3),)
+ARM_BRUSH = (([(124, 60), (130, 80), (112, 94), (90, 95)], 20, 1.0, 0.3),)
+
+
+def brushwork(sheet, strokes, rng):
+    """Coverage of strokes laid with a loaded brush at the sheet's size."""
+    ss = sheet.ss
+    canvas = brush.Canvas(sheet.w * ss, sheet.h * ss)
+    for pts, wd, load, fade in strokes:
+        pts = [(ss * (x + rng.uniform(-0.5, 0.5)), ss * y) for x, y in pts]
+        brush.loaded(canvas, pts, ss * wd * rng.uniform(0.9, 1.1), rng, load, fade)
+    return canvas.coverage()
 
 
 def feet(ctx, rng):
@@ -108,8 +167,8 @@ def feet(ctx, rng):
 
 
 def robe_folds(ctx, rng):
-    """Folds laid with long strokes: the deep ones in ink, each with a pale
-    edge on the side the moon finds."""
+    """The folds over the brushwork in long pressed strokes of ink, each with
+    a pale edge on the side the moon finds."""
     folds = (
         # the left sleeve falling from the forearm, and its inner edge
         ([(24, 60), (17, 88), (15, 114), (19, 134)], 2.4, 1),
@@ -144,27 +203,30 @@ def robe_folds(ctx, rng):
                    rng.uniform(96, 136), 0.9,
                    lift=(0.25, 0.45), rng=rng)
         ink.stroke(ctx, cut, wd, 8, lift=(0.15, 0.4), rng=rng, dry=0.3)
-    # the moon caught on the left sleeve: a few broad strokes of a drier brush
-    for pts in ([(40, 36), (30, 52), (24, 76), (22, 100)], [(50, 34), (42, 56), (36, 84)],
-                [(30, 92), (27, 110), (29, 126)]):
-        ink.stroke(ctx, pts, rng.uniform(3.5, 5.5), rng.choice([72, 84, 96]), 0.6, lift=(0.2, 0.6), rng=rng,
-                   dry=0.55, bristles=7)
+
+
+def robe_seams(ctx, rng):
+    """What the brush does not say: where the front panels overlap, the hem,
+    the sleeves' lower edges curling back."""
     # where the robe's front panels overlap, from the collar down to the hem
     ink.stroke(ctx, [(79.2, 44), (78.6, 90), (80.6, 130), (82.2, 163)], 1.0, 120, 0.85, lift=(0.2, 0.4), rng=rng)
     ink.stroke(ctx, [(80.8, 44), (80.2, 90), (82.2, 130), (83.8, 163)], 1.8, 8, lift=(0.1, 0.4), rng=rng)
-    # the hem: one pressed stroke, turning up at the corners
-    ink.stroke(ctx, [(39, 158), (60, 161.5), (80, 162.5), (101, 161.5), (119, 158)], 1.6, 118, 0.9,
+    # the hem: the moon on its turned edge, and under it the edge itself in
+    # one pressed stroke of ink, so that it stands firm on the grey shadow
+    ink.stroke(ctx, [(39, 158), (60, 161.5), (80, 162.5), (101, 161.5), (119, 158)], 1.2, 104, 0.85,
                lift=(0.2, 0.2), rng=rng)
+    ink.stroke(ctx, [(37.5, 160), (60, 163.4), (80, 164.3), (100, 163.4), (122.5, 160)], 2.2, 6,
+               lift=(0.05, 0.05), swell=0.2, rng=rng)
     # the sleeves' lower edges, lit where they curl back
     ink.stroke(ctx, [(13, 120), (19, 129), (30, 132), (40, 130)], 1.4, 110, 0.85, lift=(0.3, 0.4))
-    ink.stroke(ctx, [(116, 129), (126, 131), (135, 125)], 1.3, 100, 0.8, lift=(0.3, 0.4))
+    ink.stroke(ctx, [(116, 129), (126, 131), (135, 125)], 1.1, 84, 0.8, lift=(0.3, 0.4))
 
 
 def kesa_wash(ctx):
     """The stole over the left shoulder, down across the chest under the right
-    arm, in a mid wash; the moon on its fold over the shoulder."""
-    ink.poly(ctx, [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)], 100, 0.95)
-    ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 128, 0.8)
+    arm, a pale ground for the brush; the moon on its fold over the shoulder."""
+    ink.poly(ctx, [(52, 32), (64, 27), (94, 66), (121, 96), (108, 104), (80, 82)], 172, 0.95)
+    ink.poly(ctx, [(52, 32), (64, 27), (76, 46), (62, 50)], 190, 0.8)
 
 
 def kesa(ctx, rng):
@@ -273,18 +335,24 @@ def body(rng):
             s.paint(draw_shadow)
         if with_body:
             s.paint(robe_base)
-            # the moon on the left shoulder and sleeve, the right sleeve and the
-            # skirt turned from it, the hollow under the raised arm in ink
+            # the moon on the left shoulder and sleeve, under the brush
             s.wash([[(40, 33), (64, 28), (60, 46), (46, 70), (30, 104), (18, 118), (14, 96), (20, 60)]],
-                   92, 0.9, 1.0)
-            s.wash([[(46, 128), (110, 128), (118, 160), (40, 160)]], 26, 0.7, 2.0)
-            s.wash([[(100, 100), (132, 96), (136, 124), (114, 128)]], 18, 0.8, 1.8)
+                   114, 0.9, 1.5)
+            brush_rng = np.random.default_rng(31)
+            robe = s.coverage(robe_base)
+            for tone, strokes in ROBE_BRUSH.items():
+                s.lay(brushwork(s, strokes, brush_rng), tone, robe)
+            # the hollows where the sleeves hang free, the skirt deepening to the hem
+            s.wash([[(46, 128), (110, 128), (118, 160), (40, 160)]], 10, 0.5, 2.0)
+            s.wash([[(100, 100), (132, 96), (136, 124), (114, 128)]], 8, 0.6, 1.8)
             s.wash([[(42, 100), (50, 100), (50, 134), (42, 136)], [(108, 102), (114, 102), (118, 136), (110, 134)]],
-                   6, 0.9, 1.2)   # the hollows where the sleeves hang free
+                   4, 0.8, 1.2)
             s.paint(kesa_wash)
-            s.paint(lambda c: ink.blob(c, ARM, 44))
-            s.soften(0.8)   # the washes meet with soft edges; the lines go on after
+            s.lay(brushwork(s, KESA_BRUSH, brush_rng), 108, s.coverage(kesa_wash))
+            s.paint(lambda c: ink.blob(c, ARM, 84))
+            s.lay(brushwork(s, ARM_BRUSH, brush_rng), 30, s.coverage(lambda c: ink.blob(c, ARM, 0)))
             s.paint(lambda c: robe_folds(c, body_rng))
+            s.paint(lambda c: robe_seams(c, body_rng))
             s.paint(lambda c: feet(c, body_rng))
             s.paint(lambda c: kesa(c, body_rng))
             s.paint(lambda c: right_arm(c, body_rng))
@@ -881,7 +949,7 @@ def build():
     # each picture draws from its own seed, so redrawing one leaves the others as they were
     art = {}
     g, a, shadow = body(np.random.default_rng(11))
-    v = ink.worked(ink.finish(g, a, 110, tones=None, bare=shadow), a, 120, streak=8)
+    v = ink.worked(ink.finish(g, a, 110, tones=None, bare=shadow), a, 120)   # the brush laid its own streaks
     # the shadow is a wash on the ground: its rim keeps the wash's own tone, so
     # it fades into the path instead of ringing it with a dark edge
     v = np.where(shadow > 0, g, v)

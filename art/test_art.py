@@ -286,6 +286,83 @@ class BrushLine(unittest.TestCase):
                     self.assertLess(cols[10 + length - 1], 1.8)
 
 
+class BrushMarks(unittest.TestCase):
+    """libmypaint's dabs read back through brush.Canvas: ink where the brush
+    passed and nowhere else (a new surface is bare, the last tiles are cut to
+    the canvas), the same marks every time, the width following the radius
+    given along the stroke, and a clear error for what is not installed."""
+    W, H = 150, 90   # not a whole number of 64-pixel tiles either way
+
+    def draw(self, name, radius=4.0, **settings):
+        import brush
+        c = brush.Canvas(self.W, self.H)
+        c.stroke(brush.Brush(name, **settings), [(12, 70), (75, 40), (138, 70)], 1.0, radius)
+        return c.coverage()
+
+    def test_ink_only_along_the_path(self):
+        import ink
+        yy, xx = np.mgrid[0:self.H, 0:self.W]
+        path = ink.dense([(12, 70), (75, 40), (138, 70)], 0.5)
+        dist = np.min([np.hypot(xx - x, yy - y) for x, y in path], axis=0)
+        # (brush, how far its dabs may stray from the path at radius 4): the
+        # textured brush swells with speed and scatters its dabs
+        for name, reach in (("classic/pen", 8), ("classic/textured_ink", 26)):
+            with self.subTest(brush=name):
+                a = self.draw(name)
+                self.assertEqual(a.shape, (self.H, self.W))
+                self.assertGreater(a[(dist < 1.5) & (xx > 20) & (xx < 130)].mean(), 0.9)
+                self.assertEqual(np.count_nonzero(a[dist > reach]), 0)   # the surface starts bare
+
+    def test_same_marks_every_time(self):
+        for name in ("classic/textured_ink", "classic/dry_brush"):   # both jitter their dabs
+            with self.subTest(brush=name):
+                self.assertTrue(np.array_equal(self.draw(name), self.draw(name)))
+
+    def test_width_follows_the_radius_along_the_stroke(self):
+        import brush
+        c = brush.Canvas(self.W, self.H)
+        b = brush.Brush("classic/pen")
+        before = b.radius()
+        c.stroke(b, [(10, 45), (140, 45)], 1.0, np.linspace(1.5, 9.0, 2))
+        cols = c.coverage().sum(axis=0)
+        self.assertLess(cols[30], 7)
+        self.assertGreater(cols[120], 2 * cols[30])
+        self.assertAlmostEqual(b.radius(), before, places=4)   # the brush is left as it was
+
+    def test_loaded_stroke_lands_solid_and_lifts_in_streaks(self):
+        # an upright stroke 48 px wide: set down slanting over its first
+        # few dozen pixels, then solid, open further down, the paper showing
+        # in streaks along the stroke (a brush, not grain), and no ink strayed
+        # beside it or past its ends
+        import brush
+        for seed in range(4):
+            with self.subTest(seed=seed):
+                c = brush.Canvas(120, 400)
+                brush.loaded(c, [(60, 20), (60, 200), (60, 380)], 48, np.random.default_rng(seed))
+                a = c.coverage()
+                band = a[:, 44:77]
+                self.assertGreater((band[90:190] > 0.5).mean(), 0.97)
+                self.assertLess((band[20:40] > 0.5).mean(), 0.5)
+                self.assertTrue(0.1 < (band[300:360] > 0.5).mean() < 0.9)
+                dry = band[250:370]
+                self.assertGreater(np.abs(np.diff(dry, axis=1)).mean(), 3 * np.abs(np.diff(dry, axis=0)).mean())
+                self.assertFalse(a[:, :20].any() or a[:, 100:].any() or a[:12].any() or a[388:].any())
+
+    def test_missing_library_brush_or_setting_is_named(self):
+        import brush
+        saved = brush.LIB, brush._lib
+        brush.LIB, brush._lib = "libmypaint-no-such.so.9", None
+        try:
+            with self.assertRaisesRegex(brush.BrushError, "Debian package libmypaint-1.5-1"):
+                brush.Canvas(8, 8)
+        finally:
+            brush.LIB, brush._lib = saved
+        with self.assertRaisesRegex(brush.BrushError, "mypaint-brushes"):
+            brush.Brush("classic/no_such_brush")
+        with self.assertRaisesRegex(brush.BrushError, "no brush setting 'radius'"):
+            brush.Brush("classic/pen", radius=3)
+
+
 class NeckJoins(unittest.TestCase):
     """The flying head meets the top of the drawn neck on every frame of the
     stretching act: the neck's top row r shows under the head's joint row, at
@@ -442,6 +519,59 @@ class MonkJoins(unittest.TestCase):
         wash = rim & (body > 100)   # not the staff's foot
         self.assertGreater(np.count_nonzero(wash), 40)
         self.assertGreaterEqual(body[wash].min(), 187)
+
+    def robe(self):
+        return np.array(bmp.LEVELS)[self.pics["aoboze.body(0)"]].astype(np.float64)
+
+    def test_robe_keeps_its_weight(self):
+        # a dark mass with the moon on one sleeve: a grey there, never the
+        # paper, and no pale patch where the sleeves end or above the hem
+        # (region rows, columns; the brightest 4 x 4 patch allowed)
+        body = self.robe()
+        self.assertLess(body[40:160, 15:135].mean(), 50)
+        lit, shade = body[95:135, 26:40], body[60:130, 122:133]
+        self.assertLess(shade.mean(), 30)
+        self.assertGreater(lit.mean(), shade.mean() + 25)
+        self.assertLessEqual(lit.max(), 119)
+        for name, rows, cols, most in (("lit sleeve's end", (118, 141), (12, 44), 96),
+                                       ("far sleeve's end", (118, 141), (110, 137), 72),
+                                       ("skirt above the hem", (136, 158), (46, 116), 64)):
+            with self.subTest(region=name):
+                r = body[rows[0]:rows[1], cols[0]:cols[1]]
+                patches = np.lib.stride_tricks.sliding_window_view(r, (4, 4)).mean(axis=(2, 3))
+                self.assertLessEqual(patches.max(), most)
+
+    def test_robe_hem_stands_firm_on_its_shadow(self):
+        # every column of the hem, between the feet and beside them, ends in
+        # ink right above the pale shadow: the hem never fades into it
+        body = self.robe()
+        for cols in ((42, 60), (76, 86), (104, 119)):
+            for x in range(*cols):
+                col = body[150:170, x]
+                with self.subTest(x=x):
+                    self.assertTrue(any(col[i] <= 17 and col[i + 1:i + 4].max() >= 119 for i in range(8, 16)))
+
+    def test_robe_strokes_follow_the_cloth(self):
+        # the brush runs along the cloth: the tone changes less along the
+        # stroke than across it, round the shoulders as down the sleeves and
+        # skirt, where a brush dragged straight down would cut across the
+        # shoulders' slope.  (region rows, columns; the cloth's run (dy, dx))
+        body = self.robe()
+
+        def change(r, dy, dx):
+            h, w = r.shape
+            a = r[max(dy, 0):h + min(dy, 0), max(dx, 0):w + min(dx, 0)]
+            b = r[max(-dy, 0):h + min(-dy, 0), max(-dx, 0):w + min(-dx, 0)]
+            return np.abs(a - b).mean()
+        for name, rows, cols, (dy, dx) in (("near shoulder", (38, 58), (22, 44), (1, -1)),
+                                           ("far shoulder", (30, 50), (108, 128), (1, 1)),
+                                           ("lit sleeve", (95, 135), (20, 42), (1, 0)),
+                                           ("far sleeve", (100, 136), (111, 133), (1, 0)),
+                                           ("skirt", (136, 158), (46, 116), (1, 0))):
+            with self.subTest(region=name):
+                r = body[rows[0]:rows[1], cols[0]:cols[1]]
+                across = (dx, -dy) if dx else (0, 1)
+                self.assertLess(change(r, dy, dx), 0.55 * change(r, *across))
 
     def test_staff_head_inside_the_picture(self):
         # the ringed head of the staff stands above the shoulders, whole: nothing cut at the top edge
