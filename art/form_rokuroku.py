@@ -4,6 +4,7 @@ import math
 import cairo
 import numpy as np
 
+import brush
 import ink
 
 # Centre line of the neck, c(r) at picture row r, through points chosen so the
@@ -67,7 +68,13 @@ def soft(ctx, sigma, tone, draw, a=1.0, scale=ink.SS):
     c2.set_matrix(ctx.get_matrix())
     draw(c2)
     _, al = ink.read(surf)
-    al = np.clip(ink.blur(al, sigma * scale) * a, 0, 1)
+    lay(ctx, np.clip(ink.blur(al, sigma * scale) * a, 0, 1), tone)
+
+
+def lay(ctx, al, tone):
+    """Ink of coverage al (at the target's pixels) in tone, only over what is
+    already painted (and inside ctx's clip)."""
+    h, w = al.shape
     m = cairo.ImageSurface(cairo.FORMAT_A8, w, h)
     buf = np.ndarray((h, m.get_stride()), dtype=np.uint8, buffer=m.get_data())
     buf[:, :w] = (al * 255 + 0.5).astype(np.uint8)
@@ -78,6 +85,52 @@ def soft(ctx, sigma, tone, draw, a=1.0, scale=ink.SS):
     ink.grey(ctx, tone)
     ctx.mask_surface(m, 0, 0)
     ctx.restore()
+
+
+def brushed(ctx, shape, strokes, tone, rng):
+    """The shapes shape(c) fills gone over with a brush in tone: each stroke
+    (dense centre line, widths along it, where it runs dry) is one lock laid
+    from the crown to its tip (see lock_stroke); none of it leaves the shapes,
+    so the outline stays the one the ribbons drew."""
+    tgt = ctx.get_target()
+    w, h = tgt.get_width(), tgt.get_height()
+    surf, c2 = ink.layer(w, h)
+    c2.set_matrix(ctx.get_matrix())
+    shape(c2)
+    _, inside = ink.read(surf)
+    scale = math.hypot(*ctx.user_to_device_distance(1.0, 0.0))
+    canvas = brush.Canvas(w, h)
+    for c, wv, dry_at in strokes:
+        dev = np.array([ctx.user_to_device(*q) for q in c])
+        lock_stroke(canvas, dev, np.asarray(wv) * scale, rng, dry_at, HAIR_SPACING * scale)
+    lay(ctx, canvas.coverage() * inside, tone)
+
+
+def lock_stroke(canvas, c, wv, rng, dry_at, spacing):
+    """One lock laid by a brush as wide as the lock, along its dense centre
+    line c with widths wv (surface pixels): its hairs pressed together into one
+    solid black from the crown, and past dry_at (0..1 along it) each hair thins
+    as the ink runs out, so that long unbroken lines of the ground open between
+    them (strands, not specks), until the lock's taper gathers them into its tip."""
+    t = np.linspace(0, 1, len(c))
+    d = np.gradient(c, axis=0)
+    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
+    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    dryness = np.clip((t - dry_at) / (1 - dry_at), 0, 1)
+    n = max(2, int(round(wv.max() / spacing)))
+    b = brush.Brush("classic/pen")
+    for i in range(n):
+        o = (i + 0.5 + rng.uniform(-0.2, 0.2)) / n - 0.5
+        p = c + nrm * (o * wv)[:, None]
+        # the hairs run on into the tip, the lock's taper gathering them; now and
+        # then one runs dry and lifts a little before it
+        end = 1.0 if rng.uniform() < 0.7 else rng.uniform(0.75, 0.95)
+        keep = t <= end
+        # (wet, each hair's mark overlaps its neighbours'; dry, it covers a third of the way to them)
+        thin = 0.7 - 0.45 * dryness * rng.uniform(0.85, 1.15)
+        lift = np.clip((end - t) / 0.12, 0.3, 1)
+        r = spacing * thin * lift * (1 + 0.08 * ink.smooth_noise((1, len(t)), rng, 20.0)[0])
+        canvas.stroke(b, p[keep], 1.0, np.maximum(r[keep], 0.3), 1.0 - 0.15 * t[keep])
 
 
 def _frame(c):
@@ -147,6 +200,11 @@ def draw_neck(ctx, rng):
 
 
 HAIR_ROWS = 40   # the hair under the head reaches no lower
+# The heads' hair: a grey ground under the brush, which shows through as strands
+# of light where the brush runs dry, the brush's ink, and how many pixels apart
+# its hairs are (more than one, or the dry strands blur into one grey).
+HAIR_GROUND, HAIR_INK, HAIR_SPACING = 100, 6, 3.0
+HAIR_SEED = 400
 
 
 def hair_behind(ctx, rng):
@@ -404,7 +462,7 @@ def crown_rim(ctx, fx, fy, turn, tilt=0.0, size=1.0):
     ctx.restore()
 
 
-def streaming_hair(ctx, hair, rng):
+def streaming_hair(ctx, hair, rng, brng):
     """Hair streaming out behind a flying head along the path hair: one black
     mass swept back from the crown and hairline that parts into near-black
     locks of their own width and length, each drawn out to a fine single
@@ -421,9 +479,9 @@ def streaming_hair(ctx, hair, rng):
     # the mass, full behind the head, gathering as it streams
     m = int(n * 0.5)
     wmass = 26 * (1 - t[:m] / 0.5) ** 0.8 + 3
-    ink.ribbon(ctx, path[:m], wmass, 10)
-    # the locks it parts into: each its own width, length and wave, near black,
-    # thinning to a point and on into a single hair
+    ink.ribbon(ctx, path[:m], wmass, HAIR_GROUND)
+    # the locks it parts into: each its own width, length and wave, thinning to
+    # a point and on into a single hair; the ground under the brush is grey
     locks = []
     for i, o in enumerate(sorted(rng.uniform(-0.8, 0.8, 5))):
         phase = rng.uniform(0, 6.3)
@@ -434,12 +492,23 @@ def streaming_hair(ctx, hair, rng):
         tt = np.linspace(0, 1, end)
         wv = rng.uniform(6, 11) * (1 - tt) ** 1.4 + 0.3
         tone = [8, 16, 12, 20, 6][i]
-        ink.ribbon(ctx, c[:end], wv, tone)
-        # the strand it ends in: a hair drawn on past the lock's tip
+        ink.ribbon(ctx, c[:end], wv, HAIR_GROUND + tone)
+        locks.append((o, c, end, wv, tone))
+
+    def shape(c2):
+        ink.ribbon(c2, path[:m], wmass, 0)
+        for _, c, end, wv, _ in locks:
+            ink.ribbon(c2, c[:end], wv, 0)
+    # the brush: once broad over the mass, wet, then down each lock from the crown to its tip
+    strokes = [(path[:m], wmass, 0.9)]
+    strokes += [(c[:end], wv * 1.15, brng.uniform(0.35, 0.5)) for _, c, end, wv, _ in locks]
+    brushed(ctx, shape, strokes, HAIR_INK, brng)
+    for _, c, end, wv, tone in locks:
+        # the strand each lock ends in: a hair drawn on past its tip
         k0 = int(end * 0.8)
         ink.stroke(ctx, c[k0:min(end + int(n * 0.06), n):2], 0.45, tone + 10, 0.9, lift=(0.05, 0.9),
                    smooth=False)
-        locks.append((o, c[:end], wv))
+    locks = [(o, c[:end], wv) for o, c, end, wv, _ in locks]
     # the rim of lamplight along the mass's upper edge and on into its top lock
     o, c, wv = locks[-1]
     top = np.concatenate([path[2:m // 2] + nrm[2:m // 2] * (wmass[2:m // 2] / 2 - 1.8)[:, None],
@@ -473,7 +542,8 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
         o = (i - 3) / 3.0
         if not which(o):
             continue
-        lr = np.random.default_rng(int(1000 * rng.uniform()) + i)
+        seed = int(1000 * rng.uniform()) + i
+        lr = np.random.default_rng(seed)
         spread = 12.5 + 13.5 * t ** 0.9
         wave = lr.uniform(1.0, 2.8) * np.sin(t * lr.uniform(5, 8) + lr.uniform(0, 6.3)) * t
         xs = fx - 0.5 * turn + sway + o * spread + wave
@@ -486,7 +556,10 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
         w = (lr.uniform(7.0, 11.5) - 5.0 * tt ** 0.8) * np.clip((1 - tt) / 0.3, 0.08, 1) ** 0.7
         tone = [10, 24, 16, 6, 18, 28, 12][i]
         split = int(m * 0.68)
-        ink.ribbon(ctx, c, w, tone)
+        ink.ribbon(ctx, c, w, HAIR_GROUND + tone)
+        # the brush down the lock from the crown: wet black under the head, running dry to its tip
+        brng = np.random.default_rng([HAIR_SEED, seed])
+        brushed(ctx, lambda c2: ink.ribbon(c2, c, w, 0), [(c, w * 1.15, brng.uniform(0.3, 0.45))], HAIR_INK, brng)
         # and a few wisps peel away from its lower part, each lifting to a hair
         for k, fan in enumerate((-1.0, 1.0, -0.3)):
             stop = m - int((m - split) * lr.uniform(0.0, 0.3))
@@ -533,8 +606,8 @@ def draw_head(ctx, k, face, joint, hair, rng, shade=0.0, turn=1, tilt=0.0):
         r = int(fy + 16 - jy)
         jaw_shadow(ctx, c[r + 6], 1.0)
     ink.ellipse(ctx, fx - 1.5 * turn * size, fy - size, 17.5 * size, 19 * size, 14, angle=tilt)
-    if hair:
-        streaming_hair(ctx, hair, rng)
+    if hair:   # (the brush's own rng: the same strokes for a head and its shaded twin)
+        streaming_hair(ctx, hair, rng, np.random.default_rng(HAIR_SEED + k))
     else:
         # the middle locks fall behind the neck, the outer ones in front of it
         hanging_locks(ctx, fx, fy, HEADS[k][0][1] - 1, rng, turn, lambda o: abs(o) < 0.5)

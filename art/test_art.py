@@ -441,6 +441,78 @@ class NeckJoins(unittest.TestCase):
             self.assertGreaterEqual(xs.max() - xs.min() + 1, form_rokuroku.neck_width(r) - 2.5, "row %d" % r)
 
 
+class HairBrush(unittest.TestCase):
+    """The heads' black hair is laid with a brush down each lock: solid black
+    where it lands under the head, running dry into long unbroken strands of
+    the grey ground towards the tips, never beyond the lock's own outline, and
+    stroke for stroke the same on a head and its shaded twin."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pics = built()
+
+    @staticmethod
+    def lock(seed):
+        # an upright lock 48 px wide, its hairs 8 px apart, running dry from 40% of its length
+        import brush
+        import form_rokuroku
+        c = brush.Canvas(100, 400)
+        line = np.stack([np.full(380, 50.0), np.arange(10, 390, dtype=float)], axis=1)
+        form_rokuroku.lock_stroke(c, line, np.full(380, 48.0), np.random.default_rng(seed), 0.4, 8.0)
+        return c.coverage()
+
+    def test_lock_lands_solid_and_runs_dry_in_long_strands(self):
+        for seed in range(4):
+            with self.subTest(seed=seed):
+                a = self.lock(seed)
+                band = a[:, 30:71]
+                self.assertGreater((band[40:150] > 0.5).mean(), 0.95)   # wet: one solid black
+                dry = band[230:370] <= 0.5
+                self.assertTrue(0.15 < dry.mean() < 0.7)               # the ground opens, the ink holds
+                # and opens in strands along the lock: most of it in runs 40 px and longer, not specks
+                runs = []
+                for col in dry.T:
+                    edges = np.diff(np.concatenate([[0], col.astype(int), [0]]))
+                    runs += list(np.nonzero(edges == -1)[0] - np.nonzero(edges == 1)[0])
+                runs = np.array(runs)
+                self.assertGreater(runs[runs >= 40].sum() / runs.sum(), 0.7)
+                self.assertFalse(a[:, :18].any() or a[:, 83:].any())   # no hair strays off the lock
+                self.assertTrue(np.array_equal(a, self.lock(seed)))     # the same marks every time
+
+    def test_brush_keeps_the_outline_it_is_laid_in(self):
+        import ink
+        import form_rokuroku
+        c = np.stack([np.linspace(20, 140, 60), np.linspace(20, 60, 60)], axis=1)
+        wv = np.linspace(14, 1, 60)
+        surf, ctx = ink.layer(160 * ink.SS, 80 * ink.SS)
+        ctx.scale(ink.SS, ink.SS)
+        ink.ribbon(ctx, c, wv, form_rokuroku.HAIR_GROUND)
+        g0, a0 = ink.read(surf)
+        # a brush wider than the lock, running dry half way along it
+        form_rokuroku.brushed(ctx, lambda c2: ink.ribbon(c2, c, wv, 0), [(c, wv * 1.6, 0.5)],
+                              form_rokuroku.HAIR_INK, np.random.default_rng(3))
+        g1, a1 = ink.read(surf)
+        self.assertTrue(np.array_equal(a0, a1))
+        inside = a0 > 0.99
+        self.assertLess(g1[inside].mean(), g0[inside].mean() - 40)
+
+    def test_hanging_hair_heavy_under_the_head_opening_towards_the_tips(self):
+        for k in (0, 6, 14):
+            with self.subTest(head=k):
+                v = self.pics["rokuroku.head(%d)" % k].astype(int) * 17   # palette index to grey
+                hair = self.pics["rokuroku.head(%d)" % (15 if k == 14 else 1)] == bmp.BLACK
+                black = [(v[r0:r1][hair[r0:r1]] < 30).mean() for r0, r1 in ((48, 80), (115, 150))]
+                self.assertGreater(black[0], 0.75)
+                self.assertLess(black[1], black[0] - 0.12)
+
+    def test_shaded_twin_has_the_same_hair(self):
+        # the twins differ in the face and the throat; the hair beyond them is stroke for stroke the same
+        for twin, src, cut in ((6, 0, np.s_[70:, :]), (8, 2, np.s_[:, :85]), (10, 4, np.s_[:, :70])):
+            with self.subTest(head=twin):
+                a, b = (self.pics["rokuroku.head(%d)" % k][cut] for k in (twin, src))
+                self.assertTrue(np.array_equal(a, b))
+
+
 class SkullJoins(unittest.TestCase):
     """The staring skull's eyes land in black sockets wherever the scene moves
     them: eye1 in king(0)'s great socket as it glances, eye2's eyeballs in
