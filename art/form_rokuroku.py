@@ -62,13 +62,16 @@ def soft(ctx, sigma, tone, draw, a=1.0, scale=ink.SS):
     """A wash with a soft edge: the shapes draw(c) fills, under ctx's own
     transform, blurred by sigma picture pixels and laid in tone only over what
     is already painted (and inside ctx's clip), so the coverage never grows."""
+    lay(ctx, np.clip(ink.blur(coverage(ctx, draw), sigma * scale) * a, 0, 1), tone)
+
+
+def coverage(ctx, draw):
+    """What draw(c) fills under ctx's own transform, at the target's pixels."""
     tgt = ctx.get_target()
-    w, h = tgt.get_width(), tgt.get_height()
-    surf, c2 = ink.layer(w, h)
+    surf, c2 = ink.layer(tgt.get_width(), tgt.get_height())
     c2.set_matrix(ctx.get_matrix())
     draw(c2)
-    _, al = ink.read(surf)
-    lay(ctx, np.clip(ink.blur(al, sigma * scale) * a, 0, 1), tone)
+    return ink.read(surf)[1]
 
 
 def lay(ctx, al, tone):
@@ -92,14 +95,9 @@ def brushed(ctx, shape, strokes, tone, rng):
     (dense centre line, widths along it, where it runs dry) is one lock laid
     from the crown to its tip (see lock_stroke); none of it leaves the shapes,
     so the outline stays the one the ribbons drew."""
-    tgt = ctx.get_target()
-    w, h = tgt.get_width(), tgt.get_height()
-    surf, c2 = ink.layer(w, h)
-    c2.set_matrix(ctx.get_matrix())
-    shape(c2)
-    _, inside = ink.read(surf)
+    inside = coverage(ctx, shape)
     scale = math.hypot(*ctx.user_to_device_distance(1.0, 0.0))
-    canvas = brush.Canvas(w, h)
+    canvas = brush.Canvas(inside.shape[1], inside.shape[0])
     for c, wv, dry_at in strokes:
         dev = np.array([ctx.user_to_device(*q) for q in c])
         lock_stroke(canvas, dev, np.asarray(wv) * scale, rng, dry_at, HAIR_SPACING * scale)
