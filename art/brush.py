@@ -224,9 +224,7 @@ def loaded(canvas, pts, width, rng, load=1.0, fade=0.3, hair="classic/pen", spac
     c = ink.dense(ink.spline(pts), 2.0)   # the same curve through the points as every other stroke
     run = np.concatenate([[0.0], np.cumsum(np.hypot(*np.diff(c, axis=0).T))])
     t = run / max(run[-1], 1e-9)
-    d = np.gradient(c, axis=0)
-    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
-    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    nrm = ink.normals(c)
     head = min(0.2, 1.4 * width / max(run[-1], 1e-9))
     land = np.sqrt(np.clip(0.15 + t / head, 0, 1))
     lift = np.clip((1 - t) / 0.4, 0.35, 1) ** 0.5

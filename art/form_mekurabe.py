@@ -100,8 +100,7 @@ def skull_features(ctx, rng, light=LIGHT):
     # the vault's sutures, fine wandering seams across the crown and the back
     for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)],):
         line = ink.spline(back(seam), steps=10)
-        d = np.gradient(line, axis=0)
-        nrm = np.stack([-d[:, 1], d[:, 0]], axis=1) / np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)[:, None]
+        nrm = ink.normals(line)
         wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
         ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
     # the skull's base behind the jaw, and the ear's opening

@@ -111,9 +111,7 @@ def lock_stroke(canvas, c, wv, rng, dry_at, spacing):
     as the ink runs out, so that long unbroken lines of the ground open between
     them (strands, not specks), until the lock's taper gathers them into its tip."""
     t = np.linspace(0, 1, len(c))
-    d = np.gradient(c, axis=0)
-    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
-    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    nrm = ink.normals(c)
     dryness = np.clip((t - dry_at) / (1 - dry_at), 0, 1)
     n = max(2, int(round(wv.max() / spacing)))
     b = brush.Brush("classic/pen")
@@ -468,9 +466,7 @@ def streaming_hair(ctx, hair, rng, brng):
     so the black hair reads on a black night as the hanging heads' does."""
     path = ink.spline(hair, steps=14)
     n = len(path)
-    d = np.gradient(path, axis=0)
-    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
-    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    nrm = ink.normals(path)
     nrm = nrm * -np.sign(nrm[:, 1:2] + 1e-9)   # pointing up, towards the lamp
     t = np.linspace(0, 1, n)
     spread = 22 * (1 - t) + 10 * t

@@ -375,11 +375,16 @@ def light_zone(v, box, floor=232, feather=10):
     return np.maximum(v, fibre * wgt + v * (1 - wgt))
 
 
-def ribbon(ctx, c, wv, v, a=1.0):
-    """Fill a band of widths wv along the dense centre line c."""
+def normals(c):
+    """Unit normals of the dense line c, a quarter turn from its direction."""
     d = np.gradient(c, axis=0)
     ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
-    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    return np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+
+
+def ribbon(ctx, c, wv, v, a=1.0):
+    """Fill a band of widths wv along the dense centre line c."""
+    nrm = normals(c)
     left = c + nrm * (wv[:, None] / 2)
     right = c - nrm * (wv[:, None] / 2)
     path(ctx, np.concatenate([left, right[::-1]]))
@@ -443,9 +448,7 @@ def stroke(ctx, pts, width, v=0, a=1.0, lift=(0.18, 0.3), swell=0.25, dry=0.0, r
     if not dry or rng is None:
         ribbon(ctx, c, wv, v, a)
         return
-    d = np.gradient(c, axis=0)
-    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
-    nrm = np.stack([-d[:, 1] / ln, d[:, 0] / ln], axis=1)
+    nrm = normals(c)
     # the core is laid whole; the outer bristles break where the brush runs dry
     ribbon(ctx, c, wv * 0.55, v, a)
     for b in range(bristles):
@@ -505,9 +508,7 @@ def contour(ctx, pts, width, v, light, a=1.0, dark_gain=0.9, rng=None, gaps=0):
     coordinates); gaps leaves that many short dry breaks."""
     c = spline(pts, closed=True)
     c = np.concatenate([c, c[:1]])
-    d = np.gradient(c, axis=0)
-    ln = np.maximum(np.hypot(d[:, 0], d[:, 1]), 1e-9)
-    nrm = np.stack([d[:, 1] / ln, -d[:, 0] / ln], axis=1)
+    nrm = -normals(c)
     area = np.sum(c[:-1, 0] * c[1:, 1] - c[1:, 0] * c[:-1, 1])
     if area < 0:
         nrm = -nrm
