@@ -608,13 +608,13 @@ def worked(v, a, seed, press=0.8, streak=0.0):
 def finish(g, a, seed, light=(-0.45, -0.89), weight=1.0, tones=WASH_TONES, ss=SS, bare=None, firm=False):
     """Every figure's finishing pass: washes laid flat (tones=None keeps the
     washes as painted), then one ink outline round the silhouette, a hair on
-    the lit side, pressed to 2-3 px on the shadow side and at the corners, swelling and thinning along its run and broken
-    where the brush went dry.  The outline lies inside the coverage, so the
-    figure's mask does not change.  Where bare (a coverage like a) is set, as
-    on a shadow cast on the ground, no outline is laid.  A firm outline presses
-    harder away from the light and breaks cleanly: on black a pale figure with
-    no dark robe or hair to hold it, like bone, has nothing but its outline to
-    keep its shape."""
+    the lit side, pressed to 2-3 px on the shadow side and at the corners,
+    swelling and thinning along its run and broken where the brush went dry.
+    The outline lies inside the coverage, so the figure's mask does not
+    change.  Where bare (a coverage like a) is set, as on a shadow cast on the
+    ground, no outline is laid.  A firm outline presses harder away from the
+    light and breaks cleanly: on black a pale figure with no dark robe or hair
+    to hold it, like bone, has nothing but its outline to keep its shape."""
     rng = np.random.default_rng(seed)
     v = np.asarray(g, dtype=np.float64)
     if tones:   # None keeps graded washes as painted
