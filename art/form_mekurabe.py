@@ -40,7 +40,7 @@ def eyeball_spots():
 
 # ---------------------------------------------------------------- the great skull
 
-BACK = 0.82   # the vault behind the face, shortened so the skull is not a long shoe
+BACK = 0.62   # features of the vault behind the face, drawn in to the round vault
 
 
 def bx(x):
@@ -53,18 +53,18 @@ def back(pts):
 
 
 # Outline of the upright pose in king(0) coordinates (75x49): the vault seen
-# from the side (drawn in by BACK, so it sits as a ball on the face), the face
+# from the side, round, so the skull is about as long as it is high, the face
 # turned three-quarters towards us on the right, so the one socket sits in the
 # middle of the face with a cheekbone standing out on either side of it.  The
 # jaw hangs a little open: the bite notches the outline, the jaw's angles make
 # corners, and a notch behind the jaw marks where the cheekbone's arch meets
 # the skull's base, behind it the mastoid.
-SKULL = back([(10, 31.5), (4.0, 25.5), (3.0, 19), (6.5, 10), (14, 3.6), (26, 0.4), (40, 0.3), (52, 1.8),
-              (62, 5.4), (68.8, 10.2), (72.4, 14.5), (73.0, 19.5), (74.4, 25), (74.6, 29.5), (72.8, 33.2),
-              (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6), (60, 48.9), (54, 49.0),
-              (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6), (35.6, 34.0),
-              (31.6, 37.2), (29.0, 38.6), (26.6, 36.0), (21, 35.0), (15, 33.6)])
-SOCKET = (55.5, 20.8, 13.4, 7.4)   # centre and half axes of the great socket
+SKULL = [(24.4, 34.0), (21.0, 28.0), (19.6, 20.5), (21.4, 12.6), (26.2, 6.2), (33.4, 1.9), (42.0, 0.2),
+         (50.6, 0.7), (58.4, 3.2), (64.8, 7.0), (69.4, 11.0), (72.4, 14.5), (73.0, 19.5), (74.4, 25),
+         (74.6, 29.5), (72.8, 33.2), (71.0, 36.6), (71.4, 40.8), (67.4, 42.4), (69.6, 44.2), (67.0, 47.6),
+         (60, 48.9), (54, 49.0), (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6),
+         (35.6, 34.0), (32.4, 37.0), (30.2, 38.4), (28.0, 36.6)]
+SOCKET = (55.6, 21.0, 14.0, 7.9)   # centre and half axes of the great socket
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -76,8 +76,8 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
             for a, b in zip(c, s)]
 
 
-NOSE = [(56.0, 29.8), (59.6, 32.0), (61.6, 35.6), (59.8, 37.8), (57.4, 37.6), (56.0, 36.0),
-        (54.6, 37.6), (52.2, 37.8), (50.4, 35.6), (52.4, 32.0)]   # an upturned heart under the socket
+NOSE = [(55.8, 29.6), (58.2, 31.4), (60.2, 34.0), (60.4, 36.0), (58.4, 36.9), (55.8, 36.4),
+        (53.2, 36.9), (51.2, 36.0), (51.4, 34.0), (53.4, 31.4)]   # a pear under the socket, clear of the teeth
 
 
 def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
@@ -97,12 +97,14 @@ def skull_features(ctx, rng, light=LIGHT):
     # the temple line arching back from the brow; the vault itself is left
     # clean bone, so it reads as bone and not as a glazed pot
     ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
-    # the vault's sutures, fine wandering seams across the crown and the back
-    for seam in ([(31, 0.4), (29.5, 6), (30.5, 11), (29, 15)],):
-        line = ink.spline(back(seam), steps=10)
+    # one fine wandering seam, down from the crown to the temple
+    for seam in ([(47.5, 0.2), (45.2, 4.0), (43.6, 7.6), (42.6, 10.4)],):
+        line = ink.spline(seam, steps=10)
         nrm = ink.normals(line)
         wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
         ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
+    # the temple's hollow behind the socket, above the cheekbone's arch
+    ink.blob(ctx, [(37.5, 14.5), (41.5, 12.8), (43.0, 20.0), (42.0, 28.0), (38.0, 30.0), (35.0, 22.0)], 150, 0.7)
     # the skull's base behind the jaw, and the ear's opening
     ink.stroke(ctx, back([(12, 31.4), (20, 33.4), (26, 34.6)]), 1.0, 80, 0.8, rng=rng)
     ink.ellipse(ctx, bx(28.5), 32.8, 1.6, 1.9, 20)
@@ -110,13 +112,10 @@ def skull_features(ctx, rng, light=LIGHT):
     ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
     # the socket: the black hollow, then a lit lower rim
     cx, cy, rx, ry = SOCKET
-    sock = superellipse(cx, cy, rx, ry, p=2.4)
-    # a hollow, not a hole: its inner wall turned from the light catches a
-    # little of it, and a heavy rim of ink presses hardest under the brow
-    ink.blob_clipped(ctx, sock, 92)
-    ink.blob(ctx, [(x + light[0] * 2.4, y + light[1] * 2.4) for x, y in sock], 0)
-    ctx.restore()
-    ink.contour(ctx, sock, 2.2, 0, (-light[0], -light[1]), dark_gain=1.0)
+    # flatter along the top, where the brow overhangs it
+    sock = [(x, y if y > cy else cy - (cy - y) * 0.86) for x, y in superellipse(cx, cy, rx, ry, p=2.2)]
+    # plain ink: any wall drawn inside it reads as the rim of a goggle
+    ink.blob(ctx, sock, 0)
     # both cheekbones: the near one lit, its arch a thin curved bar running
     # back to the ear over the hollow; the far one on the turned-away side
     ink.blob(ctx, back([(39.5, 27.6), (44, 28.8), (48, 31.0), (47.4, 34.2), (44, 35.4), (41.5, 32.6)]), 246)
@@ -128,18 +127,18 @@ def skull_features(ctx, rng, light=LIGHT):
     ink.stroke(ctx, [(cx - rx + 2.5, cy + ry * 0.9 + 0.8), (cx, cy + ry + 1.3), (cx + rx - 2.5, cy + ry * 0.85 + 0.8)],
                1.0, 236, 0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a wet stroke where it overhangs the socket
-    ink.stroke(ctx, [(42, 9.0), (52, 6.6), (62, 7.2), (70, 10.6)], 2.2, 236, 0.9, rng=rng, swell=0.1)
-    ink.stroke(ctx, [(41.5, 14.0), (46, 12.2), (56, 11.6), (65, 12.2), (69.5, 14.2)], 1.6, 10, 1.0,
+    ink.stroke(ctx, [(44, 10.4), (52, 8.6), (62, 9.2), (69, 12.0)], 1.6, 236, 0.9, rng=rng, swell=0.1)
+    ink.stroke(ctx, [(42.6, 18.0), (46, 15.0), (55.5, 14.0), (65, 15.0), (68.4, 18.0)], 1.8, 0, 1.0,
                lift=(0.25, 0.3), rng=rng)
-    # nose opening: a black upturned heart, lit bone down its near side
+    # nose opening: a black pear, lit bone down its near side
     ink.blob(ctx, NOSE, 0)
-    ink.stroke(ctx, [(49.6, 31), (49.4, 34.5), (50.2, 37.6)], 0.9, 240, 0.9, lift=(0.3, 0.3))
+    ink.stroke(ctx, [(51.0, 31.4), (49.6, 34.4), (49.6, 36.8)], 0.9, 240, 0.9, lift=(0.3, 0.3))
     # upper jaw: its teeth, the dark bite, and the lower jaw with its own teeth
     ink.blob(ctx, [(44.5, 37.8), (71.2, 37.8), (71.2, 41.4), (45, 41.6)], 20)
-    teeth(ctx, 45.5, 71.0, 38.0, 41.2, 7, 234, rng, True)
+    teeth(ctx, 45.5, 71.0, 38.0, 41.2, 5, 234, rng, True)
     ink.blob(ctx, [(42.5, 41.4), (72, 41.3), (72, 43.6), (43.5, 43.5)], 0)
     ink.blob(ctx, [(47, 43.4), (69.4, 43.4), (69.2, 46.4), (47.5, 46.4)], 20)
-    teeth(ctx, 47.8, 68.8, 43.6, 46.2, 6, 224, rng, False)
+    teeth(ctx, 47.8, 68.8, 43.6, 46.2, 5, 224, rng, False)
     # the far side of the face, turned from the light: a shadowed strip
     ink.blob(ctx, [(70.5, 15), (73.4, 19.5), (73.0, 26), (70.5, 26), (70.2, 20)], 120, 0.8)
     # the mandible: its branch rising behind the hollow to the angle, the chin
@@ -165,7 +164,36 @@ def draw_skull(ctx, rng):
 # catalogue box at one size, the last pose nearly upright again.
 POSE_DEGREES = [0, 45, 88, 157, 225, 257, 338]
 POSE_SCALE = 0.97
-BONE, WASH, SHADE = 218, 176, 112   # ivory bone, pale wash, shadow wash
+BONE, WASH, SHADE, LIT = 218, 176, 112, 238   # ivory bone, pale wash, shadow wash, lit bone
+
+
+CENTRE = (38, 25)   # what each pose turns about, in king(0) coordinates
+
+
+def _turn(pts, angle):
+    c, s = math.cos(angle), math.sin(angle)
+    return (np.asarray(pts, dtype=float) - CENTRE) @ np.array([[c, s], [-s, c]])
+
+
+def pose_place(k):
+    """Turn (radians, negative: counter-clockwise on screen), scale and shift of
+    pose k, which take king(0) coordinates to its own picture's."""
+    if k == 0:
+        return 0.0, 1.0, (0.0, 0.0)
+    e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
+    angle = -math.radians(POSE_DEGREES[k])
+    rot = _turn(SKULL, angle)
+    sc = min(POSE_SCALE, (e.w - 3) / np.ptp(rot[:, 0]), (e.h - 3) / np.ptp(rot[:, 1]))
+    mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
+    return angle, sc, (e.w / 2 - mid[0], e.h / 2 - mid[1])
+
+
+def to_pose(k, pts):
+    """Points in king(0) coordinates, where pose k's picture has them."""
+    if k == 0:
+        return np.asarray(pts, dtype=float)
+    angle, sc, shift = pose_place(k)
+    return _turn(pts, angle) * sc + shift
 
 
 def skull_pose(k, rng):
@@ -174,17 +202,7 @@ def skull_pose(k, rng):
     e = BY_NAME["mekurabe.king(%d)" % (2 * k)]
     w, h = e.w, e.h
     ss = ink.SS
-    angle = -math.radians(POSE_DEGREES[k])  # negative: counter-clockwise on screen
-    centre = (38, 25)
-    if k == 0:
-        sc, shift = 1.0, (0.0, 0.0)
-    else:
-        pts = np.array(SKULL, dtype=float) - centre
-        c, s = math.cos(angle), math.sin(angle)
-        rot = pts @ np.array([[c, s], [-s, c]])
-        sc = min(POSE_SCALE, (w - 3) / np.ptp(rot[:, 0]), (h - 3) / np.ptp(rot[:, 1]))
-        mid = (rot.max(axis=0) + rot.min(axis=0)) / 2 * sc
-        shift = (w / 2 - mid[0], h / 2 - mid[1])
+    angle, sc, shift = pose_place(k)
 
     def place(ctx):
         ctx.scale(ss, ss)
@@ -192,7 +210,7 @@ def skull_pose(k, rng):
             ctx.translate(*shift)
             ctx.scale(sc, sc)
             ctx.rotate(angle)
-            ctx.translate(-centre[0], -centre[1])
+            ctx.translate(-CENTRE[0], -CENTRE[1])
 
     surf, ctx = ink.layer(w * ss, h * ss)
     place(ctx)
@@ -200,6 +218,9 @@ def skull_pose(k, rng):
     _, cov = ink.read(surf)
     # flat washes: the side turned from the light in two tones
     v = np.full(cov.shape, float(BONE))
+    # the dome's side towards the light, a paler wash
+    lit = ink.crescent(cov, -LIGHT, 7.0 * ss * max(sc, 0.8), soft=ss * 0.8)
+    v = v * (1 - lit) + LIT * lit
     for tone, d in ((WASH, 8.0), (SHADE, 2.5)):
         s = ink.crescent(cov, LIGHT, d * ss * max(sc, 0.8), soft=ss * 0.5)
         v = v * (1 - s) + tone * s
@@ -220,7 +241,7 @@ def skull_pose(k, rng):
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.worked(ink.finish(g, a, 70 + k, firm=True), a, 90 + k), a
+    return ink.worked(ink.finish(g, a, 70 + k, firm=True, tones=(0,) + ink.WASH_TONES), a, 90 + k), a
 
 
 def almond(x, y, rx, ry, n=24, tilt=0.0):

@@ -549,6 +549,34 @@ class SkullJoins(unittest.TestCase):
                     self.assertLessEqual(self.lv[back[by - 1:by + 2, bx - 1:bx + 2]].max(), 85)
 
 
+class GreatSkull(unittest.TestCase):
+    """The great skull reads as a skull in every pose of its turn."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pics = built()
+        cls.lv = np.array(bmp.LEVELS)
+
+    def test_about_as_long_as_it_is_high(self):
+        # a vault drawn out behind the face turns the skull into a shoe or a loaf
+        ys, xs = np.nonzero(self.pics["mekurabe.king(1)"] == bmp.BLACK)
+        self.assertLessEqual(np.ptp(xs) + 1, 1.25 * (np.ptp(ys) + 1))
+
+    def test_socket_is_plain_ink_in_every_pose(self):
+        # a paler ring or wall inside it reads as the rim of a goggle's lens;
+        # its inside, kept 2 px from its edge, is all black in every pose
+        import form_mekurabe
+        cx, cy, rx, ry = form_mekurabe.SOCKET
+        u, v = np.meshgrid(np.linspace(-1, 1, 41), np.linspace(-1, 1, 41))
+        disc = np.hypot(u, v) <= 1 - 2.2 / (ry * 0.86)
+        pts = np.column_stack([cx + rx * u[disc], cy + ry * v[disc] * np.where(v[disc] < 0, 0.86, 1.0)])
+        for k in range(7):
+            with self.subTest(pose=k):
+                pic = self.pics["mekurabe.king(%d)" % (2 * k)]
+                x, y = np.floor(form_mekurabe.to_pose(k, pts)).astype(int).T
+                self.assertEqual(self.lv[pic[y, x]].max(), 0)
+
+
 class MonkJoins(unittest.TestCase):
     """Body, face and hat of the monk are drawn as three pictures at fixed
     places; they must meet as one figure: the head on the collar, the level
