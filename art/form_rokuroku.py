@@ -520,6 +520,14 @@ def streaming_hair(ctx, hair, rng, brng):
         sc = c[s0:s1] + nrm[s0:s1] * (off * wv[s0:s1])[:, None]
         ink.stroke(ctx, sc[::2], rng.uniform(0.4, 0.6), rng.uniform(120, 170), 0.9, lift=(0.15, 0.7),
                    smooth=False, rng=rng, dry=0.3)
+    # every lock catches the lamp along its upper edge, so the trail keeps its
+    # shape on a black night and not only its top lock
+    for o, c, wv in locks[:-1]:
+        e = len(c)
+        s0, s1 = int(e * rng.uniform(0.12, 0.25)), int(e * rng.uniform(0.6, 0.85))
+        sc = c[s0:s1] + nrm[s0:s1] * np.maximum(wv[s0:s1] / 2 - 0.9, 0)[:, None]
+        ink.stroke(ctx, sc[::2], 0.8, rng.uniform(140, 175), 0.9, lift=(0.2, 0.6), smooth=False, rng=rng,
+                   dry=0.2)
 
 
 def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):

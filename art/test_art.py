@@ -505,6 +505,18 @@ class HairBrush(unittest.TestCase):
                 self.assertGreater(black[0], 0.75)
                 self.assertLess(black[1], black[0] - 0.12)
 
+    def test_streaming_hair_keeps_its_shape_on_black(self):
+        # on black only its light shows: every lock catches the lamp along its
+        # top, so across a fifth of the trail at least two strands of light are
+        # seen apart (a rim on the top lock alone leaves the trail to the night)
+        for k, cols in ((2, np.s_[:104]), (4, np.s_[:89]), (12, np.s_[45:])):
+            with self.subTest(head=k):
+                v = self.pics["rokuroku.head(%d)" % k].astype(int)[:, cols] * 17   # palette index to grey
+                lit = (v >= 85) & (self.pics["rokuroku.head(%d)" % (k + 1)][:, cols] == bmp.BLACK)
+                strands = (np.diff(lit.astype(int), axis=0) == 1).sum(axis=0) + lit[0]
+                trail = self.pics["rokuroku.head(%d)" % (k + 1)][:, cols].min(axis=0) == bmp.BLACK
+                self.assertGreater((strands[trail] >= 2).mean(), 0.2)
+
     def test_shaded_twin_has_the_same_hair(self):
         # the twins differ in the face and the throat; the hair beyond them is stroke for stroke the same
         for twin, src, cut in ((6, 0, np.s_[70:, :]), (8, 2, np.s_[:, :85]), (10, 4, np.s_[:, :70])):
