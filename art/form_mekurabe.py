@@ -94,17 +94,13 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
 
 def skull_features(ctx, rng, light=LIGHT):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
-    # the temple line arching back from the brow; the vault itself is left
-    # clean bone, so it reads as bone and not as a glazed pot
-    ink.stroke(ctx, back([(42, 12.5), (37, 6.8), (28, 5.2), (19, 8.5)]), 0.8, 95, 0.8, lift=(0.2, 0.6), rng=rng)
-    # one fine wandering seam, down from the crown to the temple
+    # the vault is left clean bone, so it reads as bone and not as a glazed
+    # pot or a cap; one fine wandering seam runs down from the crown
     for seam in ([(47.5, 0.2), (45.2, 4.0), (43.6, 7.6), (42.6, 10.4)],):
         line = ink.spline(seam, steps=10)
         nrm = ink.normals(line)
         wig = line + nrm * (0.55 * np.sin(np.arange(len(line)) * 1.9))[:, None]
         ink.stroke(ctx, wig, 0.55, 95, 0.85, lift=(0.2, 0.3), smooth=False)
-    # the temple's hollow behind the socket, above the cheekbone's arch
-    ink.blob(ctx, [(37.5, 14.5), (41.5, 12.8), (43.0, 20.0), (42.0, 28.0), (38.0, 30.0), (35.0, 22.0)], 150, 0.7)
     # the skull's base behind the jaw, and the ear's opening
     ink.stroke(ctx, back([(12, 31.4), (20, 33.4), (26, 34.6)]), 1.0, 80, 0.8, rng=rng)
     ink.ellipse(ctx, bx(28.5), 32.8, 1.6, 1.9, 20)
