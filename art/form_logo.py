@@ -15,7 +15,8 @@ def _dilate(cov, r):
 
 def _drips(cov, rng, count):
     """Runs of wet ink from the lower edges of the strokes: each leaves the
-    stroke full, thins to a hair as it runs and gathers a small bead at the end."""
+    stroke full, thins to a hair as it runs and gathers a small bead at the end.
+    A few short ones read as a loaded brush; a long fringe reads as blood."""
     h, w = cov.shape
     solid = cov > 0.5
     # free run below each pixel: rows until the next stroke or the tile's margin
@@ -39,15 +40,15 @@ def _drips(cov, rng, count):
             continue
         taken.append(x0)
         room = min(free[y0, x0] - 4, h - 10 - y0)
-        length = rng.uniform(0.3, 1.0) * min(room, 34)
+        length = rng.uniform(0.35, 1.0) * min(room, 22)
         if length < 8:
             continue
         y1 = y0 + length
-        width = rng.uniform(1.5, 2.4)
+        width = rng.uniform(1.2, 1.8)
         t = np.clip((yy - y0) / length, 0, 1)
         wob = x0 + 0.5 * np.sin((yy - y0) / 7.0 + k)
         # a wet bulge where it leaves the stroke, a thread in the run, a bead at the end
-        half = width * (1.0 - 0.75 * t ** 0.7) / 2 + 2.2 * np.exp(-(yy - y0) / 2.0)
+        half = width * (1.0 - 0.75 * t ** 0.7) / 2 + 1.6 * np.exp(-(yy - y0) / 2.0)
         run = (yy >= y0 - 1) & (yy <= y1) & (np.abs(xx - wob) <= half)
         bead = width * rng.uniform(0.45, 0.7)
         drop = (xx - wob) ** 2 + ((yy - y1) * 0.9) ** 2 <= bead ** 2
@@ -56,15 +57,19 @@ def _drips(cov, rng, count):
     return ink.blur(out, 0.45)
 
 
+def glyph_a(i):
+    """The brushed title character of tile i, before its drips."""
+    return ink.glyph((TW, TH), TITLE[i], "brush_t", 134, index=0, offset=(0, -12))
+
+
 def tile_a(i, rng):
-    ch = TITLE[i]
-    cov = ink.glyph((TW, TH), ch, "brush_t", 134, index=0, offset=(0, -12))
+    cov = glyph_a(i)
     cov = np.maximum(cov, _dilate(cov, 2) * 0.97)
     # dry-brush edge: the stroke breaks up a little where the brush ran out
     rough = ink.smooth_noise((TH, TW), rng, 0.7, 2.5)
     cov = np.clip(cov * 1.15 - 0.12 * np.clip(rough, 0, None) * (cov < 0.98), 0, 1)
     cov = ink.blur(cov, 0.4)
-    drip = _drips(cov, rng, 5)
+    drip = _drips(cov, rng, 2)
     cov = np.clip(np.maximum(cov, drip), 0, 1)
     # light grey, streaked along the brush's way, darker as the ink runs down
     streak = ink.smooth_noise((TH, TW), rng, 0.8, 9.0)

@@ -561,6 +561,41 @@ class SkullJoins(unittest.TestCase):
                     self.assertLessEqual(self.lv[back[by - 1:by + 2, bx - 1:bx + 2]].max(), 85)
 
 
+class TitleDrips(unittest.TestCase):
+    """The brushed title's ink runs: a few short runs from where the brush
+    stopped loaded, never a fringe of long ones."""
+
+    @staticmethod
+    def runs(lit):
+        """Heights of the 8-connected pieces of lit."""
+        seen, out = np.zeros_like(lit), []
+        for y, x in zip(*np.nonzero(lit)):
+            if seen[y, x]:
+                continue
+            seen[y, x], todo, ys = True, [(y, x)], []
+            while todo:
+                a, b = todo.pop()
+                ys.append(a)
+                for c in range(max(a - 1, 0), min(a + 2, lit.shape[0])):
+                    for d in range(max(b - 1, 0), min(b + 2, lit.shape[1])):
+                        if lit[c, d] and not seen[c, d]:
+                            seen[c, d] = True
+                            todo.append((c, d))
+            out.append(max(ys) - min(ys) + 1)
+        return out
+
+    def test_a_few_short_runs_per_tile(self):
+        import form_logo
+        pics, lv = built(), np.array(bmp.LEVELS)
+        for i in range(4):
+            with self.subTest(tile=i):
+                # what hangs clear of the character's strokes
+                clear = form_logo._dilate(form_logo.glyph_a(i), 3) <= 0.3
+                runs = [h for h in self.runs((lv[pics["logo.logoa(%d)" % i]] >= 40) & clear) if h >= 5]
+                self.assertTrue(1 <= len(runs) <= 3, runs)
+                self.assertLessEqual(max(runs), 24)
+
+
 class GreatSkull(unittest.TestCase):
     """The great skull reads as a skull in every pose of its turn."""
 
