@@ -62,6 +62,23 @@ def glyph_a(i):
     return ink.glyph((TW, TH), TITLE[i], "brush_t", 134, index=0, offset=(0, -12))
 
 
+def _along_strokes(cov, noise, reach=9):
+    """noise dragged along each stroke's own way, as a dry brush drags its
+    hairs (the way is read off the stroke's edges: across their gradient)."""
+    gy, gx = np.gradient(ink.blur(cov, 2.0))
+    jxx, jxy, jyy = (ink.blur(a, 5.0) for a in (gx * gx, gx * gy, gy * gy))
+    way = 0.5 * np.arctan2(2 * jxy, jxx - jyy) + np.pi / 2
+    dx, dy = np.cos(way), np.sin(way)
+    h, w = cov.shape
+    yy, xx = np.mgrid[0:h, 0:w].astype(np.float64)
+    acc = np.zeros((h, w))
+    for t in range(-reach, reach + 1):
+        sx = np.clip(np.rint(xx + t * dx), 0, w - 1).astype(int)
+        sy = np.clip(np.rint(yy + t * dy), 0, h - 1).astype(int)
+        acc += noise[sy, sx]
+    return acc / (acc.std() + 1e-9)
+
+
 def tile_a(i, rng):
     cov = glyph_a(i)
     cov = np.maximum(cov, _dilate(cov, 2) * 0.97)
@@ -72,7 +89,7 @@ def tile_a(i, rng):
     drip = _drips(cov, rng, 2)
     cov = np.clip(np.maximum(cov, drip), 0, 1)
     # light grey, streaked along the brush's way, darker as the ink runs down
-    streak = ink.smooth_noise((TH, TW), rng, 0.8, 9.0)
+    streak = _along_strokes(glyph_a(i), ink.blur(rng.standard_normal((TH, TW)), 0.6))
     tone = 220 + 10 * streak - 14 * ink.smooth_noise((TH, TW), rng, 8)
     tone = tone - 60 * np.clip(drip - cov, 0, 1)   # runs of thinner, greyer ink
     v = np.clip(tone, 130, 252) * cov

@@ -596,6 +596,21 @@ class TitleDrips(unittest.TestCase):
                 self.assertLessEqual(max(runs), 24)
 
 
+class TitleStreaks(unittest.TestCase):
+    def test_streaks_run_along_each_stroke(self):
+        # a dry brush drags its hairs along the stroke: grain laid one way
+        # over every stroke reads as scanlines across the upright ones
+        import form_logo
+        cov = np.zeros((80, 80))
+        cov[10:70, 20:32] = 1.0   # an upright stroke
+        cov[40:52, 40:76] = 1.0   # a level one
+        s = form_logo._along_strokes(cov, np.random.default_rng(0).standard_normal(cov.shape))
+        for name, part, along in (("upright", s[20:60, 23:29], 0), ("level", s[43:49, 48:70], 1)):
+            with self.subTest(name):
+                self.assertLess(np.abs(np.diff(part, axis=along)).mean(),
+                                0.5 * np.abs(np.diff(part, axis=1 - along)).mean())
+
+
 class GreatSkull(unittest.TestCase):
     """The great skull reads as a skull in every pose of its turn."""
 
