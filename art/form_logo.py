@@ -48,7 +48,8 @@ def _drips(cov, rng, count):
         t = np.clip((yy - y0) / length, 0, 1)
         wob = x0 + 0.5 * np.sin((yy - y0) / 7.0 + k)
         # a wet bulge where it leaves the stroke, a thread in the run, a bead at the end
-        half = width * (1.0 - 0.75 * t ** 0.7) / 2 + 1.6 * np.exp(-(yy - y0) / 2.0)
+        # (never thinner than a pixel, so the bead stays on its thread)
+        half = np.maximum(width * (1.0 - 0.75 * t ** 0.7) / 2, 0.6) + 1.6 * np.exp(-(yy - y0) / 2.0)
         run = (yy >= y0 - 1) & (yy <= y1) & (np.abs(xx - wob) <= half)
         bead = width * rng.uniform(0.45, 0.7)
         drop = (xx - wob) ** 2 + ((yy - y1) * 0.9) ** 2 <= bead ** 2

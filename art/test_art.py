@@ -584,6 +584,19 @@ class TitleDrips(unittest.TestCase):
             out.append(max(ys) - min(ys) + 1)
         return out
 
+    def test_each_run_keeps_its_bead_on_its_thread(self):
+        # a run that thins below a pixel leaves its bead as a loose dot
+        import form_logo
+        cov = np.zeros((100, 120))
+        cov[20:40, 10:110] = 1.0
+        for seed in range(4):
+            with self.subTest(seed=seed):
+                below = form_logo._drips(cov, np.random.default_rng(seed), 3) > 0.5
+                below[:41] = False
+                runs = self.runs(below)
+                self.assertTrue(1 <= len(runs) <= 3, runs)
+                self.assertGreaterEqual(min(runs), 5)
+
     def test_a_few_short_runs_per_tile(self):
         import form_logo
         pics, lv = built(), np.array(bmp.LEVELS)
