@@ -97,17 +97,22 @@ def tile_a(i, rng):
     return _framed(v)
 
 
+def glyph_b(i):
+    """The clean title character of tile i."""
+    return ink.glyph((TW, TH), TITLE[i], "serif_bold", 122, offset=(-2, -4))
+
+
 def tile_b(i, rng):
-    ch = TITLE[i]
-    cov = ink.glyph((TW, TH), ch, "serif_bold", 122, offset=(-2, -4))
+    cov = glyph_b(i)
     shadow = np.zeros_like(cov)
     shadow[4:, 4:] = cov[:-4, :-4]
     shadow = ink.blur(shadow, 1.4)
     ys = np.arange(TH)[:, None] / TH
-    # face: bright top, deeper grey below, with a lit bevel on the upper-left edges
-    face = 245 - 95 * ys + np.zeros((1, TW))
-    edge = cov - np.roll(np.roll(cov, 2, axis=0), 2, axis=1)
-    face = face + 40 * np.clip(edge, 0, 1) - 50 * np.clip(-edge, 0, 1)
+    # face: a calm pale grey, a little deeper below, and a thin lit edge on
+    # the upper left (a strong ramp with a bevel reads as chrome)
+    face = 236 - 40 * ys + np.zeros((1, TW))
+    edge = cov - np.roll(np.roll(cov, 1, axis=0), 1, axis=1)
+    face = face + 15 * np.clip(edge, 0, 1) - 25 * np.clip(-edge, 0, 1)
     v = 95 * shadow * (1 - cov) + np.clip(face, 40, 255) * cov
     return _framed(v)
 

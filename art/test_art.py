@@ -624,6 +624,18 @@ class TitleStreaks(unittest.TestCase):
                                 0.5 * np.abs(np.diff(part, axis=1 - along)).mean())
 
 
+class TitleClean(unittest.TestCase):
+    def test_the_clean_face_is_calm(self):
+        # a steep ramp down the letters with a bevel round them reads as chrome
+        import form_logo
+        pics, lv = built(), np.array(bmp.LEVELS)
+        for i in range(4):
+            with self.subTest(tile=i):
+                face = lv[pics["logo.logob(%d)" % i]][form_logo.glyph_b(i) > 0.99]
+                lo, hi = np.percentile(face, [5, 95])
+                self.assertLessEqual(hi - lo, 50)
+
+
 class GreatSkull(unittest.TestCase):
     """The great skull reads as a skull in every pose of its turn."""
 
