@@ -92,7 +92,7 @@ def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
                        (a + 0.5, (y0 + y1) / 2)], t)
 
 
-def skull_features(ctx, rng, light=LIGHT):
+def skull_features(ctx, rng):
     """Bone, socket, nose, cheek, teeth and jaw, in king(0) coordinates."""
     # the vault is left clean bone, so it reads as bone and not as a glazed
     # pot or a cap; one fine wandering seam runs down from the crown
@@ -212,9 +212,9 @@ def skull_pose(k, rng):
     place(ctx)
     ink.blob(ctx, SKULL, 0)
     _, cov = ink.read(surf)
-    # flat washes: the side turned from the light in two tones
+    # flat washes: the dome's side towards the light paler, the side turned
+    # from it in two tones
     v = np.full(cov.shape, float(BONE))
-    # the dome's side towards the light, a paler wash
     lit = ink.crescent(cov, -LIGHT, 7.0 * ss * max(sc, 0.8), soft=ss * 0.8)
     v = v * (1 - lit) + LIT * lit
     for tone, d in ((WASH, 8.0), (SHADE, 2.5)):
@@ -228,7 +228,7 @@ def skull_pose(k, rng):
     ink.path(ctx, ink.spline(SKULL, closed=True))
     ctx.close_path()
     ctx.clip()
-    skull_features(ctx, rng, light)
+    skull_features(ctx, rng)
     ctx.restore()
     ink.contour(ctx, SKULL, 1.8, 4, light, dark_gain=1.1, rng=rng, gaps=3)
     g, a = ink.read(surf)
