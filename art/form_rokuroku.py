@@ -352,10 +352,13 @@ def draw_face(ctx, fx, fy, shade, turn, tilt=0.0, size=1.0, look=1.0):
     t = turn
     soft(ctx, 1.0, skin - 34, lambda c: ink.blob(c, [(5 * t, -17), (14 * t, -8), (14 * t, 8), (7 * t, 16),
                                                      (3 * t, 16), (7.5 * t, 6), (8 * t, -5)], 0))
-    soft(ctx, 0.8, skin - 26, lambda c: [ink.ellipse(c, s_ * 5.2 + 1.0 * t, -2.6, 3.8, 2.4, 0) for s_ in (-1, 1)])
-    soft(ctx, 0.7, skin - 30, lambda c: ink.blob(c, [(1.4 * t, -2), (3.2 * t, 4), (1.4 * t, 6.2),
-                                                     (-0.6 * t, 5.4), (0.8 * t, 3)], 0))
-    soft(ctx, 0.6, skin - 24, lambda c: ink.ellipse(c, 0.9 * t, 11.4, 2.2, 0.9, 0))
+    # (the sockets, the nose's shadow and the lip's move with the features, or
+    # on a turned face they lie on the cheek as a smudge)
+    soft(ctx, 0.8, skin - 26, lambda c: [ink.ellipse(c, eye_x(s_, ft, look), -2.6, 3.8, 2.4, 0) for s_ in (-1, 1)])
+    nx = 1.1 * (ft - t)
+    soft(ctx, 0.7, skin - 30, lambda c: ink.blob(c, [(nx + 1.4 * t, -2), (nx + 3.2 * t, 4), (nx + 1.4 * t, 6.2),
+                                                     (nx - 0.6 * t, 5.4), (nx + 0.8 * t, 3)], 0))
+    soft(ctx, 0.6, skin - 24, lambda c: ink.ellipse(c, 0.9 * ft, 11.4, 2.2, 0.9, 0))
     soft(ctx, 1.1, skin - 44, lambda c: ink.blob(c, [(-13, 10), (-5, 15.5), (3 * t, 17.5), (13, 10),
                                                      (13, 22), (-13, 22)], 0))
     # and the light on the brow and the near cheek

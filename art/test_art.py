@@ -525,6 +525,23 @@ class HairBrush(unittest.TestCase):
                 self.assertTrue(np.array_equal(a, b))
 
 
+class FlyingFaces(unittest.TestCase):
+    def test_no_smudge_beside_the_nose(self):
+        # a flying head's features are turned towards where it flies; the
+        # nose's shadow must go with them, or it lies on the cheek, a few
+        # pixels off the nose, as a grey smudge
+        import form_rokuroku
+        pics, lv = built(), np.array(bmp.LEVELS)
+        for k, src in ((2, 2), (4, 4), (8, 2), (10, 4), (12, 12)):
+            with self.subTest(head=k):
+                _, (fx, fy), _, _, turn = form_rokuroku.HEADS[src]
+                v = lv[pics["rokuroku.head(%d)" % k]].astype(int)
+                nose = fx + 1.1 * (turn * -2.0) * form_rokuroku.FACE_WIDEN
+                cheek = v[fy:fy + 6, [int(round(nose + turn * d)) for d in (4, 5, 6)]]
+                brow = np.median(v[fy - 12:fy - 9, int(fx) - 3:int(fx) + 4])
+                self.assertGreater(cheek.mean(), brow - 10)
+
+
 class SkullJoins(unittest.TestCase):
     """The staring skull's eyes land in black sockets wherever the scene moves
     them: eye1 in king(0)'s great socket as it glances, eye2's eyeballs in
