@@ -237,7 +237,7 @@ def skull_pose(k, rng):
     with np.errstate(divide="ignore", invalid="ignore"):
         v = np.where(alpha > 0, v / np.maximum(alpha, 1e-9), 0)
     g, a = ink.reduce_layer(v, alpha, ss)
-    return ink.worked(ink.finish(g, a, 70 + k, firm=True, tones=(0,) + ink.WASH_TONES), a, 90 + k), a
+    return ink.worked(ink.finish(g, a, 70 + k, firm=True), a, 90 + k), a
 
 
 def almond(x, y, rx, ry, n=24, tilt=0.0):

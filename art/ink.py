@@ -550,7 +550,7 @@ def crescent(cov, light, d, soft=1.0):
 
 # ---------------------------------------------------------------- the finishing pass
 
-WASH_TONES = (17, 64, 112, 170, 218, 240, 255)   # ink, dark, mid and pale washes, bone, paper, glint
+WASH_TONES = (0, 17, 64, 112, 170, 218, 240, 255)   # black, ink, dark, mid and pale washes, bone, paper, glint
 
 
 def _upsample(a, ss):
