@@ -81,8 +81,8 @@ def _along_strokes(cov, noise, reach=9):
 
 
 def tile_a(i, rng):
-    cov = glyph_a(i)
-    cov = np.maximum(cov, _dilate(cov, 2) * 0.97)
+    glyph = glyph_a(i)
+    cov = np.maximum(glyph, _dilate(glyph, 2) * 0.97)
     # dry-brush edge: the stroke breaks up a little where the brush ran out
     rough = ink.smooth_noise((TH, TW), rng, 0.7, 2.5)
     cov = np.clip(cov * 1.15 - 0.12 * np.clip(rough, 0, None) * (cov < 0.98), 0, 1)
@@ -90,7 +90,7 @@ def tile_a(i, rng):
     drip = _drips(cov, rng, 2)
     cov = np.clip(np.maximum(cov, drip), 0, 1)
     # light grey, streaked along the brush's way, darker as the ink runs down
-    streak = _along_strokes(glyph_a(i), ink.blur(rng.standard_normal((TH, TW)), 0.6))
+    streak = _along_strokes(glyph, ink.blur(rng.standard_normal((TH, TW)), 0.6))
     tone = 220 + 10 * streak - 14 * ink.smooth_noise((TH, TW), rng, 8)
     tone = tone - 60 * np.clip(drip - cov, 0, 1)   # runs of thinner, greyer ink
     v = np.clip(tone, 130, 252) * cov
