@@ -14,9 +14,9 @@ def build():
     # the skull as large as the icon allows, whatever room its picture leaves behind it
     xs = [x for x, _ in form_mekurabe.SKULL]
     sc = 31.0 / (max(xs) - min(xs) + 1)
-    left = 0.5 - min(xs) * sc
+    left, top = 0.5 - min(xs) * sc, 16 - 25 * sc + 1
     surf, ctx = ink.layer(32, 32)
-    ctx.translate(left, 16 - 25 * sc + 1)
+    ctx.translate(left, top)
     ctx.scale(sc, sc)
     form_mekurabe.draw_skull(ctx, np.random.default_rng(0))
     g, a = ink.read(surf)
@@ -27,7 +27,7 @@ def build():
     idx[inside & (g > 215)] = WHITE
     # the great eye in its socket: a red iris, black pupil, a glint
     cx, cy = form_mekurabe.SOCKET[:2]
-    ex, ey = left + cx * sc, 16 - 25 * sc + 1 + cy * sc
+    ex, ey = left + cx * sc, top + cy * sc
     yy, xx = np.mgrid[0:32, 0:32]
     r = np.hypot(xx + 0.5 - ex, yy + 0.5 - ey)
     idx[r < 3.9] = YELLOW
