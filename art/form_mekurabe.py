@@ -65,6 +65,7 @@ SKULL = [(24.4, 34.0), (21.0, 28.0), (19.6, 20.5), (21.4, 12.6), (26.2, 6.2), (3
          (60, 48.9), (54, 49.0), (48.5, 48.5), (45.2, 47.4), (43.2, 43.8), (41.2, 38.8), (38.4, 35.6),
          (35.6, 34.0), (32.4, 37.0), (30.2, 38.4), (28.0, 36.6)]
 SOCKET = (55.6, 21.0, 14.0, 7.9)   # centre and half axes of the great socket
+SOCKET_TOP = 0.86   # its upper half drawn in by this much, flatter where the brow overhangs it
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -109,7 +110,7 @@ def skull_features(ctx, rng):
     # the socket: the black hollow, then a lit lower rim
     cx, cy, rx, ry = SOCKET
     # flatter along the top, where the brow overhangs it
-    sock = [(x, y if y > cy else cy - (cy - y) * 0.86) for x, y in superellipse(cx, cy, rx, ry, p=2.2)]
+    sock = [(x, y if y > cy else cy - (cy - y) * SOCKET_TOP) for x, y in superellipse(cx, cy, rx, ry, p=2.2)]
     # plain ink: any wall drawn inside it reads as the rim of a goggle
     ink.blob(ctx, sock, 0)
     # both cheekbones: the near one lit, its arch a thin curved bar running

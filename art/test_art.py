@@ -672,8 +672,9 @@ class GreatSkull(unittest.TestCase):
         import form_mekurabe
         cx, cy, rx, ry = form_mekurabe.SOCKET
         u, v = np.meshgrid(np.linspace(-1, 1, 41), np.linspace(-1, 1, 41))
-        disc = np.hypot(u, v) <= 1 - 2.2 / (ry * 0.86)
-        pts = np.column_stack([cx + rx * u[disc], cy + ry * v[disc] * np.where(v[disc] < 0, 0.86, 1.0)])
+        top = form_mekurabe.SOCKET_TOP
+        disc = np.hypot(u, v) <= 1 - 2.2 / (ry * top)
+        pts = np.column_stack([cx + rx * u[disc], cy + ry * v[disc] * np.where(v[disc] < 0, top, 1.0)])
         for k in range(7):
             with self.subTest(pose=k):
                 pic = self.pics["mekurabe.king(%d)" % (2 * k)]
