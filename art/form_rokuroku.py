@@ -177,6 +177,12 @@ def neck_line(r0, r1, step=2):
     return np.array([(C[min(max(r, 0), NECK_H - 1)], r) for r in rows], dtype=float)
 
 
+# The face at the neck's top: where it sits, and what of it may show (inside both
+# covering heads' outlines, and clear of the throat below head(14)'s chin).
+NECK_FACE = (14.0, 13.0)
+NECK_FACE_CLIP = [(1, -10), (25.5, -10), (25.5, 4), (31, 8), (40, 14), (40, 26), (27, 26), (27, 40), (1, 40)]
+
+
 def draw_neck(ctx, rng):
     hair_behind(ctx, np.random.default_rng(NECK_SEED + 3))
     c = neck_line(-6, NECK_H + 6, 1)
@@ -191,8 +197,9 @@ def draw_neck(ctx, rng):
         ink.stroke(ctx, [p0, (p0 + p1) / 2 + (0, 1.0), p1], k, tone, 0.8, lift=(0.35, 0.5))
     x, y = C[NECK_H - 1], NECK_H
     nape_hair(ctx, c, wv, side, rng)
-    jaw(ctx)
+    marks = neck_face(ctx)
     kimono_collar(ctx, x, y)
+    return marks
 
 
 HAIR_ROWS = 40   # the hair under the head reaches no lower
@@ -227,34 +234,19 @@ def hair_behind(ctx, rng):
                lift=(0.1, 0.45), rng=rng)
 
 
-def jaw(ctx):
-    """The neck's top end as it is under the head: the lower half of her face,
-    cut by the picture's edge at the nose, as big as the heads draw it: the
-    small closed mouth, the round of the chin over the throat, the jaw's line
-    up to the ear's lobe against her hair, and one soft shadow on the throat
-    where the chin hangs over it.  (On the stage a head always covers these
-    rows; they make the neck a woman's neck when seen alone.)"""
-    face = [(1.8, -3), (24.5, -3), (25.6, 3), (24, 10), (20, 16), (14.5, 20.5), (9, 20.3), (5, 17), (2.6, 11),
-            (1.8, 5), (1.9, 0.5)]
-    ink.blob(ctx, face, SKIN)
-    # the lamp on the near cheek; the far cheek and the jaw turning from it
-    soft(ctx, 1.5, SKIN_LIT, lambda c2: ink.blob(c2, [(1, -3), (11, -3), (9, 4), (6, 12), (2, 12)], 0))
-    soft(ctx, 1.5, SKIN_MID, lambda c2: ink.blob(c2, [(19, -3), (27, -3), (26, 8), (22, 15), (16, 19), (18, 10),
-                                                      (20, 2)], 0))
-    # the shadow under the nose, and the hollow under the lip
-    soft(ctx, 0.8, SKIN_MID, lambda c2: ink.ellipse(c2, 12.6, -0.2, 3.0, 1.6, 0))
-    soft(ctx, 0.8, SKIN_MID + 20, lambda c2: ink.ellipse(c2, 12.2, 12.2, 2.6, 0.9, 0))
-    # the small closed mouth, its corners lifted a little, and the lower lip under it
-    ink.blob(ctx, [(10.4, 9.3), (12.2, 9.1), (14, 9.3), (12.2, 10.6)], 150)
-    ink.stroke(ctx, [(8.6, 7.9), (10.4, 9.0), (12.2, 9.2), (14, 9.0), (15.8, 7.9)], 0.8, 24, lift=(0.3, 0.3))
-    # the chin's shadow on the throat: darkest up under it, fading down the neck
-    soft(ctx, 1.6, SKIN_SHADOW, lambda c2: ink.blob(c2, [(4, 17), (9, 20.5), (15, 20.6), (17, 19), (15, 24),
-                                                         (9, 26), (5, 23)], 0))
-    # the ear's lobe, against the hair
-    ink.blob(ctx, [(22, 1), (25.5, 0.5), (27, 4.5), (25.5, 9.5), (23, 8)], SKIN_LIT)
-    ink.stroke(ctx, [(22.3, -1), (22.2, 3), (23.4, 8.6)], 0.7, 120, 0.9, lift=(0.3, 0.3))
-    # the jaw's line round the chin where it lies over the throat, pressed under it, lifting at its ends
-    ink.stroke(ctx, [(3, 13), (5.2, 17.2), (9, 20.2), (14.5, 20.4), (19, 16.8)], 1.1, 40, 0.95, lift=(0.3, 0.4))
+def neck_face(ctx):
+    """The neck's top end as it is under the head: her whole face, as the heads
+    draw it, cut by the picture's top edge at the crown.  On the stage a head
+    always covers these rows, so what is drawn stays inside where both heads
+    that cover it reach (NECK_FACE_CLIP); seen alone, they make the neck a
+    woman's neck.  Returns draw_face's pixels."""
+    ctx.save()
+    ink.path(ctx, NECK_FACE_CLIP)
+    ctx.clip()
+    marks = draw_face(ctx, NECK_FACE[0], NECK_FACE[1], 0.0, 1)
+    crown_rim(ctx, NECK_FACE[0], NECK_FACE[1], 1)
+    ctx.restore()
+    return marks
 
 
 def nape_hair(ctx, c, wv, side, rng):
@@ -318,8 +310,8 @@ def neck():
     ss = ink.SS
     surf, ctx = ink.layer(NECK_PIC_W * ss, NECK_H * ss)
     ctx.scale(ss, ss)
-    draw_neck(ctx, np.random.default_rng(NECK_SEED))
-    return ink.reduce_layer(*ink.read(surf), ss)
+    marks = draw_neck(ctx, np.random.default_rng(NECK_SEED))
+    return ink.reduce_layer(*ink.read(surf), ss) + (marks,)
 
 
 def eye_x(side, ft, look):
@@ -914,10 +906,10 @@ def sleeper(ctx, rng):
 def build():
     rng = np.random.default_rng(21)
     art = {}
-    g, a = neck()
+    g, a, marks = neck()
     # the neck keeps its soft washes as painted, as the faces do
     v = ink.finish(g, a, NECK_SEED, weight=0.7, bare=neck_bare(a), tones=None)
-    art["rokuroku.neck(0)"] = {"values": ink.worked(v, a, NECK_SEED + 1), "cov": a}
+    art["rokuroku.neck(0)"] = {"values": glint(ink.worked(v, a, NECK_SEED + 1), marks), "cov": a}
     for k, seed in ((0, 100), (2, 102), (4, 104), (12, 112), (14, 114)):
         g, a, eyes = head(k, seed)
         # head(12)'s neck runs on out of the picture: no ink across the cut
