@@ -267,18 +267,26 @@ def nape_hair(ctx, c, wv, side, rng):
     ink.stroke(ctx, rim[1:-12:2], 1.2, 168, 0.9, lift=(0.15, 0.5), smooth=False, rng=rng)
 
 
-def kimono_collar(ctx, x, y):
+def kimono_collar(ctx, x, y, scale=ink.SS, clip=False):
     """The neck rises out of a kimono: at the picture's foot the crossed collar
     opens onto the slope of her shoulder, as the sleeper's own robe is drawn.
     She lies on her side, so the robe shows only on the right, where her
     shoulder rises; on the left there is only bedding, so nothing stands off
     her body there."""
     # (its far edge follows the sleeper's own shoulder to the quilt's turned-back edge)
-    ink.blob(ctx, [(x + 1, y + 2), (x + 10, y - 13), (x + 17, y - 26), (x + 24, y - 28.5), (x + 31.5, y - 27),
-                   (x + 37, y - 22), (x + 30.5, y - 12), (x + 23, y + 2)], 78)
+    robe = [(x + 1, y + 2), (x + 10, y - 13), (x + 17, y - 26), (x + 24, y - 28.5), (x + 31.5, y - 27),
+            (x + 37, y - 22), (x + 30.5, y - 12), (x + 23, y + 2)]
+    ink.blob(ctx, robe, 78)
     # the robe turns from the lamp down the shoulder's far slope
+    # (kept to the robe where what lies round it is painted too: on the room's floor)
+    ctx.save()
+    if clip:
+        ink.path(ctx, ink.spline(robe, closed=True))
+        ctx.close_path()
+        ctx.clip()
     soft(ctx, 1.6, 56, lambda c2: ink.blob(c2, [(x + 26, y - 32), (x + 42, y - 28), (x + 30, y + 4),
-                                               (x + 18, y + 4), (x + 24, y - 14)], 0))
+                                               (x + 18, y + 4), (x + 24, y - 14)], 0), scale=scale)
+    ctx.restore()
     # the white under-collar, a band round the throat crossing into the V
     for pts, tone in (([(x - 9, y - 14), (x - 4, y - 8), (x + 3, y + 1)], 226),
                       ([(x + 17, y - 27), (x + 10, y - 13), (x + 1, y + 1)], 232)):
@@ -771,7 +779,7 @@ def background(rng):
     ink.poly(ctx, [(88, 338), (116, 335), (118, 341), (86, 344)], 180)
     ink.line(ctx, [(86, 344), (118, 341), (120, 352), (88, 356), (86, 344)], 1.2, 20, smooth=False)
     ink.line(ctx, [(88, 338), (116, 335), (118, 341)], 1.0, 40, smooth=False)
-    sleeper(ctx, rng)
+    sleeper(ctx, np.random.default_rng(SLEEPER_SEED))   # its own strokes, so redrawing her moves nothing else
     g, a = ink.read(surf)
     v = ink.over(v, g, a)
     # soft washes: the lamp's light on wall and floor, shade behind screen and chest,
@@ -806,12 +814,15 @@ def needles(ctx, cx, cy, r, rng):
                        tone, 0.9, lift=(0.05, 0.75), rng=rng)
 
 
+SLEEPER_SEED = 230
+
+
 def sleeper(ctx, rng):
-    """The woman asleep on her side under the quilt, her head end at the cut of
-    the neck (142, 368): her shoulder and arm in the dark kimono lie over the
-    quilt drawn up to her waist, which shows the line of her body, the high hip
-    and the legs drawn up a little; at the head end her kimono's crossed
-    collar, where the neck grows from."""
+    """The woman asleep on her side, the quilt drawn up to her shoulder, her
+    head end at the cut of the neck (142, 368): of her body only the round of
+    the shoulder shows in the dark kimono, with the crossed collar where the
+    neck grows from; the quilt over the rest shows the line of her body, the
+    waist, the high hip and the knees drawn up a little."""
     base = np.array([142.0, 368.0])
     u = np.array([0.84, 0.54])    # along her body, towards her feet
     n = np.array([-0.54, 0.84])   # across it, + towards the near (lower left) side
@@ -819,22 +830,22 @@ def sleeper(ctx, rng):
     def at(pts):
         return [tuple(base + a_ * u + c_ * n) for a_, c_ in pts]
 
-    # her upper body in the dark kimono, lying on her side: the far shoulder rounds up from the collar
-    body = at([(-4, -13), (0, -25), (8, -33), (22, -38), (44, -37), (70, -33), (88, -30), (90, 20), (66, 22),
-               (40, 21), (16, 20), (2, 17), (-4, 10)])
+    # her shoulder in the dark kimono, rounding up from the collar into the quilt
+    body = at([(-4, -13), (0, -25), (8, -34), (20, -40), (34, -41), (40, -36), (40, 22), (16, 21), (2, 17),
+               (-4, 10)])
     ink.blob(ctx, body, 78)
-    soft(ctx, 2.0, 54, lambda c2: ink.blob(c2, at([(0, 9), (20, 8), (88, 8), (90, 24), (10, 24)]), 0), scale=1)
-    # the lamp on the round of her shoulder and back
-    soft(ctx, 2.0, 112, lambda c2: ink.blob(c2, at([(0, -22), (6, -32), (16, -37), (28, -36), (20, -30),
+    soft(ctx, 2.0, 54, lambda c2: ink.blob(c2, at([(0, 9), (20, 8), (40, 8), (40, 24), (10, 24)]), 0), scale=1)
+    # the lamp on the round of her shoulder
+    soft(ctx, 2.0, 112, lambda c2: ink.blob(c2, at([(0, -22), (8, -33), (20, -39), (32, -39), (22, -31),
                                                     (8, -24)]), 0), scale=1)
-    # where the kimono's fronts overlap, down her chest from the collar
-    ink.stroke(ctx, at([(15, 1), (40, 4), (84, 6)]), 1.0, 36, 0.8, lift=(0.2, 0.5), rng=rng)
-    # the quilt, drawn up to her waist: its far edge rides over the waist, the high hip and the
-    # knees drawn up; its near side drapes down to the bedding in soft swags
-    ridge = [(82, -24), (96, -18), (112, -10), (150, -30), (200, -20), (250, -12)]
-    top = [(78, -40), (92, -34), (108, -28), (128, -42), (152, -50), (182, -44), (214, -36),
+    # the quilt, drawn up to her shoulder: its far edge rides over the shoulder, dips at the
+    # waist, rises over the high hip and the knees drawn up; its near side drapes down to the
+    # bedding in soft swags
+    ridge = [(36, -36), (60, -30), (90, -22), (112, -12), (150, -30), (200, -20), (250, -12)]
+    top = [(28, -46), (50, -42), (76, -34), (104, -28), (128, -42), (152, -50), (182, -44), (214, -36),
            (246, -30), (272, -22)]
-    near = [(282, 14), (262, 42), (228, 56), (190, 64), (160, 56), (124, 44), (100, 42), (86, 42), (80, 40)]
+    near = [(282, 14), (262, 42), (228, 56), (190, 64), (160, 56), (124, 44), (90, 40), (56, 34), (36, 28),
+            (26, 24)]
     # her shadow on the bedding, thrown away from the lamp
     soft(ctx, 3.0, 150, lambda c2: ink.blob(c2, at([(20, -48), (150, -58), (280, -30), (290, 10), (150, -20)]), 0),
          a=0.8, scale=1)
@@ -846,11 +857,10 @@ def sleeper(ctx, rng):
     ctx.clip()
     # the far slope, turned from the lamp, in a mid wash; a paler one in the hollows of the drape
     soft(ctx, 2.2, 132, lambda c2: ink.blob(c2, at([(a_, c_ - 12) for a_, c_ in top] + ridge[::-1]), 0), scale=1)
-    soft(ctx, 2.2, 160, lambda c2: ink.blob(c2, at([(90, 0), (110, 14), (104, 46), (84, 46)]), 0), scale=1)
     soft(ctx, 2.2, 160, lambda c2: ink.blob(c2, at([(196, -6), (214, 8), (212, 44), (192, 44)]), 0), scale=1)
     # its pattern: scattered plum blossoms, no two alike
-    for _ in range(24):
-        p = base + rng.uniform(34, 268) * u + rng.uniform(-28, 42) * n
+    for _ in range(28):
+        p = base + rng.uniform(40, 268) * u + rng.uniform(-28, 42) * n
         r = rng.uniform(2.5, 6.0)
         rot = rng.uniform(0, 2 * math.pi)
         tone = rng.uniform(200, 228)
@@ -860,47 +870,22 @@ def sleeper(ctx, rng):
                         tone, 0.75)
         ink.ellipse(ctx, p[0], p[1], r * 0.28, r * 0.28, 70, 0.8)
     # the line of her body along the top of the cover, and the folds it pulls from the hip and knees
-    ink.stroke(ctx, at(ridge[:4]), 1.5, 70, 0.8, lift=(0.3, 0.4), rng=rng)
-    ink.stroke(ctx, at(ridge[3:]), 1.8, 60, 0.8, lift=(0.2, 0.5), rng=rng)
+    ink.stroke(ctx, at(ridge[:5]), 1.5, 70, 0.8, lift=(0.3, 0.4), rng=rng)
+    ink.stroke(ctx, at(ridge[4:]), 1.8, 60, 0.8, lift=(0.2, 0.5), rng=rng)
     for pts, w in (([(146, -26), (134, 0), (120, 22), (116, 44)], 1.8), ([(164, -26), (180, 4), (186, 34), (172, 56)], 1.5),
                    ([(226, -16), (232, 14), (226, 46)], 1.2), ([(96, -20), (104, 8), (100, 38)], 1.1),
-                   ([(200, -14), (208, 20), (214, 50)], 0.8)):
+                   ([(200, -14), (208, 20), (214, 50)], 0.8), ([(60, -26), (66, 4), (62, 32)], 0.9)):
         ink.stroke(ctx, at(pts), w * rng.uniform(0.8, 1.2), rng.uniform(40, 90), 0.9, lift=(0.25, 0.5), rng=rng)
     ctx.restore()
     # the quilt's edge turned back under her chin: a pale band of its lining
-    ink.brush(ctx, at([(79, -39), (81, -10), (80, 20), (80, 40)]), 5.5, 216, taper=(0.08, 0.08))
-    ink.stroke(ctx, at([(82, -36), (84, -8), (83, 22), (83, 40)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
-    # the kimono's collar crossing at her throat: white under-collar inside a dark edge
-    ink.brush(ctx, at([(-4, -16), (6, -8), (16, -1)]), 4.2, 236)
-    ink.brush(ctx, at([(-4, 15), (6, 6), (15, 1)]), 4.2, 226)
-    ink.stroke(ctx, at([(-5, -19), (7, -11), (17, -3)]), 1.6, 20, lift=(0.1, 0.3))
-    ink.stroke(ctx, at([(-5, 18), (7, 9), (16, 3)]), 1.3, 25, lift=(0.1, 0.3))
-    # her upper arm along her side, the elbow at her waist and the forearm laid out over
-    # the quilt towards us, the sleeve gathered at the elbow, the hand open
-    upper = at([(8, -25), (30, -28), (56, -24), (76, -16), (80, -5), (56, -10), (30, -15), (10, -15)])
-    fore = at([(72, -15), (84, -13), (100, 6), (114, 25), (108, 30), (93, 14), (74, -3)])
-    sleeve = at([(78, -10), (88, -9), (96, 4), (96, 14), (86, 16), (78, 4)])
-    ink.blob(ctx, sleeve, 88)
-    ink.blob(ctx, upper, 124)
-    ink.blob(ctx, fore, 124)
-    # the lamp on the top of the arm, its underside turned away
-    soft(ctx, 1.4, 74, lambda c2: ink.blob(c2, at([(10, -16), (56, -11), (80, -6), (110, 29), (107, 31),
-                                                   (92, 15), (56, -8), (10, -13)]), 0), scale=1)
-    # the under-sleeve's pale rim at the wrist
-    ink.stroke(ctx, at([(107, 30), (111, 28), (114, 25)]), 2.0, 214, lift=(0.2, 0.2))
-    hp = base + 117 * u + 31 * n
-    ink.blob(ctx, [tuple(hp + q) for q in ((-5, -3), (0, -5), (7, -4), (9, 0), (4, 4), (-4, 3))], 226)
-    ink.stroke(ctx, [tuple(hp + q) for q in ((-3, 3), (2, 4), (8, 1))], 0.9, 90, 0.9, lift=(0.3, 0.3))
-    # the figures' own pressed outline round body, quilt and arm
-    for shape in (body, quilt, sleeve, upper, fore):
+    ink.brush(ctx, at([(31, -43), (30, -14), (28, 8), (27, 24)]), 5.5, 216, taper=(0.08, 0.08))
+    ink.stroke(ctx, at([(34, -41), (33, -12), (31, 10), (30, 24)]), 1.1, 110, 0.9, lift=(0.2, 0.3), rng=rng)
+    # the figures' own pressed outline round body and quilt
+    for shape in (body, quilt):
         ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1, rng=rng, gaps=3)
-    # the empty stump of her neck out of the collar, its cut turned to the pillow
-    ang = math.atan2(n[1], n[0])
-    ink.blob(ctx, at([(-6, -6.5), (3, -7), (5, 0), (3, 7), (-6, 6.5)]), 214)
-    soft(ctx, 1.2, 168, lambda c2: ink.blob(c2, at([(-6, 2), (4, 3), (4, 7), (-6, 6.5)]), 0), scale=1)
-    ink.ellipse(ctx, *(base - 6 * u), 7, 4, 200, angle=ang)
-    ink.ellipse(ctx, *(base - 6.3 * u), 4.5, 2.2, 90, angle=ang)
-    ink.ellipse(ctx, *(base - 6 * u), 7, 4, 30, angle=ang, stroke=1.0)
+    # her collar where the neck grows from it, as the neck's own foot draws it, so the two
+    # join wherever the neck's picture ends
+    kimono_collar(ctx, 122 + C[NECK_H - 1], NECK_H - 11, scale=1, clip=True)
 
 
 def build():
