@@ -815,6 +815,7 @@ def needles(ctx, cx, cy, r, rng):
 
 
 SLEEPER_SEED = 230
+STUMP_TOP = NECK_H - 22   # how far her stump rises out of the collar
 
 
 def sleeper(ctx, rng):
@@ -883,6 +884,21 @@ def sleeper(ctx, rng):
     # the figures' own pressed outline round body and quilt
     for shape in (body, quilt):
         ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1, rng=rng, gaps=3)
+    # the stump of her neck in the collar, its cut turned up to the lamp: only the room seen
+    # alone shows it, as the neck's own lowest rows cover it on the stage (a pixel inside them)
+    rows = np.arange(STUMP_TOP, NECK_H)
+    c = np.stack([122 + C[rows], rows - 11.0], axis=1)
+    ink.ribbon(ctx, c, neck_width(rows) - 2.5, SKIN)
+    ink.ribbon(ctx, c + (2.0, 0), (neck_width(rows) - 2.5) * 0.4, SKIN_MID)
+    half = (neck_width(rows) - 2.5) / 2 - 0.6
+    for side in (-1, 1):
+        ink.stroke(ctx, c + np.stack([side * half, np.zeros_like(half)], axis=1), 0.9, 40, lift=(0.0, 0.0),
+                   smooth=False)
+    top = c[0] + (0, 1.4)
+    r = (neck_width(STUMP_TOP) - 2.5) / 2
+    ink.ellipse(ctx, *top, r, 2.2, 120)
+    ink.ellipse(ctx, top[0] + 0.8, top[1] + 0.3, r * 0.55, 1.1, 70)
+    ink.ellipse(ctx, *top, r, 2.2, 30, stroke=0.9)
     # her collar where the neck grows from it, as the neck's own foot draws it, so the two
     # join wherever the neck's picture ends
     kimono_collar(ctx, 122 + C[NECK_H - 1], NECK_H - 11, scale=1, clip=True)

@@ -429,6 +429,30 @@ class NeckJoins(unittest.TestCase):
         stray = beyond & ~under
         self.assertFalse(stray.any(), "shows on the stage at (row, x) %s" % list(zip(*np.nonzero(stray)))[:5])
 
+    def test_her_stump_in_the_room_stays_under_the_neck_and_the_resting_head(self):
+        # the room paints the stump of her neck in its collar for the room seen alone; on the
+        # stage the neck's own rows lie over it once they show, and before that (at rest: the
+        # neck's last 10 rows only) the head sitting on her shoulders does
+        import form_rokuroku as f
+        neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
+        head = self.pics["rokuroku.head(1)"] == bmp.BLACK
+        rows = np.arange(f.STUMP_TOP - 2, f.NECK_H)   # (its cut rounds a pixel or two above)
+        stump = np.zeros((480, 440), dtype=bool)
+        for r in rows:
+            half = (f.neck_width(max(r, f.STUMP_TOP)) - 2.5) / 2 + 1
+            cx = 122 + f.C[r]
+            stump[r - 11, int(cx - half):int(np.ceil(cx + half)) + 1] = True
+        stretched = np.zeros_like(stump)   # the neck at (122, 365 + d) from row 370 + d, the room at (0, 6)
+        stretched[rows[0] - 11:f.NECK_H - 11, 122:122 + neck.shape[1]] = neck[rows[0]:]
+        at_rest = np.zeros_like(stump)
+        at_rest[359:369, 122:122 + neck.shape[1]] = neck[370:380]
+        h, w = head.shape
+        at_rest[321:321 + h, 112:112 + w] |= head[:480 - 321]
+        for name, cover in (("stretched", stretched), ("at rest", at_rest)):
+            with self.subTest(name):
+                stray = stump & ~cover
+                self.assertFalse(stray.any(), "shows at room (row, x) %s" % list(zip(*np.nonzero(stray)))[:5])
+
     def test_neck_is_drawn_whole_inside_its_picture(self):
         # a neck that runs off the picture's side shows a straight cut on the stage; where
         # the S bends close to a side it may lose a pixel or two of its width, no more
