@@ -377,17 +377,23 @@ HEAD_OUTLINE = [(-24, -10), (-14, -24), (0, -28), (14, -24), (24, -10), (21, 6),
 SKIN, STUBBLE, SHADE, DEEP = 228, 204, 152, 100   # skin, the shaven crown, the shadow wash, its accent
 
 
-def ears(ctx):
-    """Small ears close to the skull, each a little bump, so that its outline
-    stays round."""
+def ears(ctx, full):
+    """The ears at the eye's height: on the sides in full (the head seen
+    from the front), a whole shell with its lobe standing out from the shaven
+    skull, so the head reads as a head and not a mask; elsewhere a small bump
+    close to the skull (on the tilted head, full shells read as lumps)."""
     for side in (-1, 1):
-        ear = [(side * 19.4, -5), (side * 21.6, -6), (side * 22.4, -1.5), (side * 21.8, 5), (side * 20.4, 9.5),
-               (side * 19, 9)]
+        if side in full:
+            ear = [(side * 19.6, -7), (side * 22.4, -8.6), (side * 24.5, -6), (side * 25.0, -0.5),
+                   (side * 24.0, 5.0), (side * 22.3, 9.4), (side * 20.2, 10.6), (side * 19.4, 6)]
+        else:
+            ear = [(side * 19.4, -5), (side * 21.6, -6), (side * 22.4, -1.5), (side * 21.8, 5), (side * 20.4, 9.5),
+                   (side * 19, 9)]
         ink.blob(ctx, ear, SKIN)
 
 
-def skull_base(ctx):
-    ears(ctx)
+def skull_base(ctx, full):
+    ears(ctx, full)
     ink.blob(ctx, SKULL, SKIN)
 
 
@@ -404,15 +410,25 @@ def beard(ctx):
                    (18, 17), (12, 25), (0, 30), (-12, 25), (-18, 17)], 0)
 
 
-def head_lines(ctx, rng):
+def head_lines(ctx, rng, full):
     """The head's own drawing inside its outline, so it shows on black too:
     the ears as brushed Cs, the line of the jaw and cheek on the far side, the
     temples, and the bone over the eye."""
     for side in (-1, 1):
-        ink.stroke(ctx, [(side * 19.6, -4.2), (side * 21.4, -3), (side * 21.2, 3), (side * 19.4, 8)],
-                   1.2 + 0.4 * (side > 0), 24, lift=(0.15, 0.5), rng=rng)
-        ink.stroke(ctx, [(side * 19.8, -1), (side * 20.4, 2.5), (side * 19.6, 4.5)], 0.6, 80, 0.9,
-                   lift=(0.3, 0.4))
+        if side in full:
+            # the shell's hollow in shadow, its rim a C pressed on the side away from the moon
+            ink.blob(ctx, [(side * 20.8, -5), (side * 22.8, -5.6), (side * 23.4, -1), (side * 22.6, 4),
+                           (side * 21.2, 4.6), (side * 21.6, 0)], SHADE if side < 0 else DEEP, 0.9)
+            ink.stroke(ctx, [(side * 20.0, -7.6), (side * 23.2, -8.0), (side * 24.8, -3.5), (side * 24.6, 2.5),
+                             (side * 22.8, 8.0), (side * 20.4, 10.2)],
+                       0.9 + 0.5 * (side > 0), 24, lift=(0.15, 0.4), rng=rng)
+            ink.stroke(ctx, [(side * 21.6, -6.0), (side * 23.0, -2.5), (side * 22.2, 2.0)], 0.6, 70, 0.9,
+                       lift=(0.3, 0.4))
+        else:
+            ink.stroke(ctx, [(side * 19.6, -4.2), (side * 21.4, -3), (side * 21.2, 3), (side * 19.4, 8)],
+                       1.2 + 0.4 * (side > 0), 24, lift=(0.15, 0.5), rng=rng)
+            ink.stroke(ctx, [(side * 19.8, -1), (side * 20.4, 2.5), (side * 19.6, 4.5)], 0.6, 80, 0.9,
+                       lift=(0.3, 0.4))
     # the jaw from under the far ear to the chin, pressed as it turns
     ink.stroke(ctx, [(18.6, 10.5), (16.4, 16.4), (12, 22.2), (6.4, 26.2), (1, 27.4)], 1.7, 22,
                lift=(0.2, 0.6), rng=rng)
@@ -489,7 +505,8 @@ def face(k, rng):
         ctx.scale(sc, sc)
         ctx.rotate(angle)
     sheet = Sheet(w, h, place=place)
-    sheet.paint(skull_base)
+    full = () if k == 0 else (-1, 1)
+    sheet.paint(lambda c: skull_base(c, full))
     head_cov = sheet.coverage(lambda c: ink.blob(c, SKULL, 0))
     # three flat washes with soft edges over the skin: the shaven crown, the
     # shadow on the side turned from the moon (the light fixed whatever the
@@ -505,7 +522,7 @@ def face(k, rng):
     sheet.wash([[(6, -10), (12.5, -7), (14.5, -2), (10, -3)], [(-1, -12), (6, -12.4), (2, -9)],
                 [(14, 16), (17, 12), (12, 24), (7, 27)]], DEEP, 0.6, 0.6)
     sheet.wash([[(-13, -26), (-5, -27.5), (-8, -22), (-14, -20)]], 240, 0.7, 0.6)   # the moon on the dome
-    sheet.paint(lambda c: head_lines(c, rng))
+    sheet.paint(lambda c: head_lines(c, rng, full))
     sheet.paint(lambda c: face_features(c, k == 2, rng))
     return sheet.reduce()
 
