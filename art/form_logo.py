@@ -107,10 +107,10 @@ def tile_b(i, rng):
     shadow = np.zeros_like(cov)
     shadow[4:, 4:] = cov[:-4, :-4]
     shadow = ink.blur(shadow, 1.4)
-    ys = np.arange(TH)[:, None] / TH
-    # face: a calm pale grey, a little deeper below, and a thin lit edge on
-    # the upper left (a strong ramp with a bevel reads as chrome)
-    face = 236 - 40 * ys + np.zeros((1, TW))
+    # face: one calm pale grey with a thin lit edge on the upper left (a strong
+    # ramp with a bevel reads as chrome; a gentle one falls between two of the
+    # palette's greys and shows as a seam across every letter)
+    face = np.full((TH, TW), 221.0)
     edge = cov - np.roll(np.roll(cov, 1, axis=0), 1, axis=1)
     face = face + 15 * np.clip(edge, 0, 1) - 25 * np.clip(-edge, 0, 1)
     v = 95 * shadow * (1 - cov) + np.clip(face, 40, 255) * cov

@@ -676,6 +676,21 @@ class TitleClean(unittest.TestCase):
                 lo, hi = np.percentile(face, [5, 95])
                 self.assertLessEqual(hi - lo, 50)
 
+    def test_no_seam_across_the_clean_letters(self):
+        # a gentle ramp down the face falls between two of the palette's greys
+        # and shows as a hard band across every letter: top and foot keep one grey
+        import form_logo
+        pics, lv = built(), np.array(bmp.LEVELS)
+        for i in range(4):
+            with self.subTest(tile=i):
+                v = lv[pics["logo.logob(%d)" % i]]
+                face = form_logo.glyph_b(i) > 0.99
+                rows = np.nonzero(face.any(axis=1))[0]
+                third = (rows[-1] - rows[0]) // 3
+                top, foot = (np.bincount(v[r0:r1][face[r0:r1]]).argmax()
+                             for r0, r1 in ((rows[0], rows[0] + third), (rows[-1] - third, rows[-1] + 1)))
+                self.assertEqual(top, foot)
+
 
 class GreatSkull(unittest.TestCase):
     """The great skull reads as a skull in every pose of its turn."""
