@@ -952,7 +952,8 @@ def background(rng):
     v = ink.over(v, g, a)
     # soft washes: shade under the eaves, damp at the foot of the wall, mist
     # among the far pines, the path's dip
-    v = ink.wash(v, [[(18, 204), (232, 204), (232, 228), (18, 234)]], 5, 20, 0.75)
+    # (the eaves' shade stops short of the corner, or its soft edge lies on the sky as a blot)
+    v = ink.wash(v, [[(18, 204), (222, 204), (222, 228), (18, 234)]], 5, 20, 0.75)
     v = ink.wash(v, [[(22, 318), (60, 312), (118, 322), (118, 340), (22, 340)],
                      [(210, 300), (226, 296), (226, 338), (210, 338)]], 6, 150, 0.3)
     v = ink.wash(v, [[(230, 276), (330, 266), (450, 272), (450, 300), (330, 306), (230, 298)]], 7, 246, 0.5)
