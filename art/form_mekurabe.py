@@ -595,8 +595,8 @@ def background(rng):
                  [(lx - 14, 372), (lx + 14, 372), (lx + 12, 352), (lx - 12, 352)],
                  [(lx - 22, 352), (lx, 336), (lx + 22, 352)]):
         ink.edge(ctx, part, 2.2)
-    # the tree: trunk from the lower middle, leafy crown over the roof
-    trunk = [(178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
+    # the tree: trunk from behind the heap (where it stood on nothing, it floated), leafy crown over the roof
+    trunk = [(181, 372), (178, 330), (172, 260), (180, 190), (168, 120), (190, 70)]
     ink.brush(ctx, trunk, 17, 14, taper=(0.05, 0.5))
     ink.brush(ctx, [(x - 4, y) for x, y in trunk[:4]], 4, 120, 0.7, taper=(0.1, 0.4))
     y = 140.0
