@@ -277,6 +277,10 @@ def kimono_collar(ctx, x, y, scale=ink.SS, clip=False):
     robe = [(x + 1, y + 2), (x + 10, y - 13), (x + 17, y - 26), (x + 24, y - 28.5), (x + 31.5, y - 27),
             (x + 37, y - 22), (x + 30.5, y - 12), (x + 23, y + 2)]
     ink.blob(ctx, robe, 78)
+    # and her robe's near front below the crossed collar, on the neck's own width (a pale
+    # lapel there stood off the bedding as a white shard)
+    front = [(x - 11, y - 12), (x + 1, y + 1.5), (x + 1, y + 3), (x - 13, y + 3), (x - 16, y - 0.5), (x - 16, y - 7)]
+    ink.poly(ctx, front, 78)
     # the robe turns from the lamp down the shoulder's far slope
     # (kept to the robe where what lies round it is painted too: on the room's floor)
     ctx.save()
