@@ -269,10 +269,12 @@ def nape_hair(ctx, c, wv, side, rng):
 
 def kimono_collar(ctx, x, y, scale=ink.SS, clip=False):
     """The neck rises out of a kimono: at the picture's foot the crossed collar
-    opens onto the slope of her shoulder, as the sleeper's own robe is drawn.
-    She lies on her side, so the robe shows only on the right, where her
-    shoulder rises; on the left there is only bedding, so nothing stands off
-    her body there."""
+    opens onto the slope of her shoulder.  She lies on her side, so the robe
+    stands out beyond the neck only on the right, where her shoulder rises; on
+    the left there is only bedding, so there it keeps to the neck's own width.
+    The room paints the same collar where the neck's foot lands, so the two
+    meet wherever the neck's picture ends (clip keeps its shading on the robe
+    where the ground round it is painted too)."""
     # (its far edge follows the sleeper's own shoulder to the quilt's turned-back edge)
     robe = [(x + 1, y + 2), (x + 10, y - 13), (x + 17, y - 26), (x + 24, y - 28.5), (x + 31.5, y - 27),
             (x + 37, y - 22), (x + 30.5, y - 12), (x + 23, y + 2)]
@@ -282,7 +284,6 @@ def kimono_collar(ctx, x, y, scale=ink.SS, clip=False):
     front = [(x - 11, y - 12), (x + 1, y + 1.5), (x + 1, y + 3), (x - 13, y + 3), (x - 16, y - 0.5), (x - 16, y - 7)]
     ink.poly(ctx, front, 78)
     # the robe turns from the lamp down the shoulder's far slope
-    # (kept to the robe where what lies round it is painted too: on the room's floor)
     ctx.save()
     if clip:
         ink.path(ctx, ink.spline(robe, closed=True))
@@ -889,7 +890,8 @@ def sleeper(ctx, rng):
     for shape in (body, quilt):
         ink.contour(ctx, shape, 2.6, 10, (-0.45, -0.89), dark_gain=1.1, rng=rng, gaps=3)
     # the stump of her neck in the collar, its cut turned up to the lamp: only the room seen
-    # alone shows it, as the neck's own lowest rows cover it on the stage (a pixel inside them)
+    # alone shows it; on the stage the neck's own rows (it lies a pixel inside them) or, at
+    # rest, the head on her shoulders always cover it
     rows = np.arange(STUMP_TOP, NECK_H)
     c = np.stack([122 + C[rows], rows - 11.0], axis=1)
     ink.ribbon(ctx, c, neck_width(rows) - 2.5, SKIN)
