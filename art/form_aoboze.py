@@ -378,10 +378,11 @@ SKIN, STUBBLE, SHADE, DEEP = 228, 204, 152, 100   # skin, the shaven crown, the 
 
 
 def ears(ctx, full):
-    """The ears at the eye's height: on the sides in full (the head seen
-    from the front), a whole shell with its lobe standing out from the shaven
-    skull, so the head reads as a head and not a mask; elsewhere a small bump
-    close to the skull (on the tilted head, full shells read as lumps)."""
+    """The ears at the eye's height: on the sides in full, a whole shell with
+    its lobe standing out from the shaven skull, so the head reads as a head
+    and not a mask; elsewhere a small bump close to the skull.  The head seen
+    from the front has both in full; the tilted, turning head only the one
+    on the far side (a full one on the near side reads as a lump)."""
     for side in (-1, 1):
         if side in full:
             ear = [(side * 19.6, -7), (side * 22.4, -8.6), (side * 24.5, -6), (side * 25.0, -0.5),
@@ -505,7 +506,7 @@ def face(k, rng):
         ctx.scale(sc, sc)
         ctx.rotate(angle)
     sheet = Sheet(w, h, place=place)
-    full = () if k == 0 else (-1, 1)
+    full = (1,) if k == 0 else (-1, 1)
     sheet.paint(lambda c: skull_base(c, full))
     head_cov = sheet.coverage(lambda c: ink.blob(c, SKULL, 0))
     # three flat washes with soft edges over the skin: the shaven crown, the
