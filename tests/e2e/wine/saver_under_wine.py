@@ -53,6 +53,9 @@ DIALOG_TITLE = "妖怪絵巻スクリーンセーバー"
 PROMPT = 3.0  # seconds an ending may take, Wine's own teardown included
 # Seconds from start to the end of a refused start: the whole of Wine's start-up, in QEMU for 32 bits.
 START = {64: 3.0, 32: 15.0}[BITS]
+# Seconds a started saver may take to show its window: in QEMU, beside the other end-to-end tests that
+# make test runs at the same time, 20 s has been too short once.
+APPEAR = {64: 20.0, 32: 60.0}[BITS]
 
 SESSION = wine_runner.Session(SCREEN_W, SCREEN_H, BITS)
 env = SESSION.env
@@ -148,7 +151,7 @@ class Saver:
     def alive(self):
         return self.proc.poll() is None
 
-    def wait_window(self, title, timeout=20):
+    def wait_window(self, title, timeout=APPEAR):
         self.test.assertTrue(wait_for(lambda: windows_named(title), timeout), f"no window '{title}'")
         # Keys go where the focus is, and in QEMU the window takes it a while after it appears.
         wait_for(lambda: xdo("getwindowfocus").strip() in windows_named(title), 5)
