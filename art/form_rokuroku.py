@@ -820,7 +820,11 @@ def needles(ctx, cx, cy, r, rng):
 
 
 SLEEPER_SEED = 230
+# The neck picture's (x, row) in the room's own pixels: the neck is drawn at stage (122, 365 + d)
+# from its row 370 + d, the room at (0, 6).
+NECK_IN_ROOM = (122, -11)
 STUMP_TOP = NECK_H - 22   # how far her stump rises out of the collar
+STUMP_INSET = 2.5         # how much narrower than the neck, so its rows always cover it
 
 
 def sleeper(ctx, rng):
@@ -893,21 +897,22 @@ def sleeper(ctx, rng):
     # alone shows it; on the stage the neck's own rows (it lies a pixel inside them) or, at
     # rest, the head on her shoulders always cover it
     rows = np.arange(STUMP_TOP, NECK_H)
-    c = np.stack([122 + C[rows], rows - 11.0], axis=1)
-    ink.ribbon(ctx, c, neck_width(rows) - 2.5, SKIN)
-    ink.ribbon(ctx, c + (2.0, 0), (neck_width(rows) - 2.5) * 0.4, SKIN_MID)
-    half = (neck_width(rows) - 2.5) / 2 - 0.6
+    c = np.stack([C[rows] + NECK_IN_ROOM[0], rows + float(NECK_IN_ROOM[1])], axis=1)
+    wv = neck_width(rows) - STUMP_INSET
+    ink.ribbon(ctx, c, wv, SKIN)
+    ink.ribbon(ctx, c + (2.0, 0), wv * 0.4, SKIN_MID)
+    half = wv / 2 - 0.6
     for side in (-1, 1):
         ink.stroke(ctx, c + np.stack([side * half, np.zeros_like(half)], axis=1), 0.9, 40, lift=(0.0, 0.0),
                    smooth=False)
     top = c[0] + (0, 1.4)
-    r = (neck_width(STUMP_TOP) - 2.5) / 2
+    r = wv[0] / 2
     ink.ellipse(ctx, *top, r, 2.2, 120)
     ink.ellipse(ctx, top[0] + 0.8, top[1] + 0.3, r * 0.55, 1.1, 70)
     ink.ellipse(ctx, *top, r, 2.2, 30, stroke=0.9)
     # her collar where the neck grows from it, as the neck's own foot draws it, so the two
     # join wherever the neck's picture ends
-    kimono_collar(ctx, 122 + C[NECK_H - 1], NECK_H - 11, scale=1, clip=True)
+    kimono_collar(ctx, C[NECK_H - 1] + NECK_IN_ROOM[0], NECK_H + NECK_IN_ROOM[1], scale=1, clip=True)
 
 
 def build():

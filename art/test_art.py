@@ -436,16 +436,17 @@ class NeckJoins(unittest.TestCase):
         import form_rokuroku as f
         neck = self.pics["rokuroku.neck(1)"] == bmp.BLACK
         head = self.pics["rokuroku.head(1)"] == bmp.BLACK
+        dx, dy = f.NECK_IN_ROOM
         rows = np.arange(f.STUMP_TOP - 2, f.NECK_H)   # (its cut rounds a pixel or two above)
         stump = np.zeros((480, 440), dtype=bool)
         for r in rows:
-            half = (f.neck_width(max(r, f.STUMP_TOP)) - 2.5) / 2 + 1
-            cx = 122 + f.C[r]
-            stump[r - 11, int(cx - half):int(np.ceil(cx + half)) + 1] = True
-        stretched = np.zeros_like(stump)   # the neck at (122, 365 + d) from row 370 + d, the room at (0, 6)
-        stretched[rows[0] - 11:f.NECK_H - 11, 122:122 + neck.shape[1]] = neck[rows[0]:]
-        at_rest = np.zeros_like(stump)
-        at_rest[359:369, 122:122 + neck.shape[1]] = neck[370:380]
+            half = (f.neck_width(max(r, f.STUMP_TOP)) - f.STUMP_INSET) / 2 + 1
+            cx = dx + f.C[r]
+            stump[r + dy, int(cx - half):int(np.ceil(cx + half)) + 1] = True
+        stretched = np.zeros_like(stump)
+        stretched[rows[0] + dy:f.NECK_H + dy, dx:dx + neck.shape[1]] = neck[rows[0]:]
+        at_rest = np.zeros_like(stump)   # only the neck's last 10 rows show
+        at_rest[f.NECK_H - 10 + dy:f.NECK_H + dy, dx:dx + neck.shape[1]] = neck[f.NECK_H - 10:]
         h, w = head.shape
         at_rest[321:321 + h, 112:112 + w] |= head[:480 - 321]
         for name, cover in (("stretched", stretched), ("at rest", at_rest)):
