@@ -477,23 +477,26 @@ def streaming_hair(ctx, hair, rng, brng):
     nrm = ink.normals(path)
     nrm = nrm * -np.sign(nrm[:, 1:2] + 1e-9)   # pointing up, towards the lamp
     t = np.linspace(0, 1, n)
-    spread = 22 * (1 - t) + 10 * t
+    spread = 30 * (1 - t) + 16 * t
     # the mass, full behind the head, gathering as it streams
-    m = int(n * 0.5)
-    wmass = 26 * (1 - t[:m] / 0.5) ** 0.8 + 3
+    m = int(n * 0.55)
+    # (it leaves the crown narrow, so no corner of it stands up off the head)
+    wmass = (27 * (1 - t[:m] / 0.55) ** 0.8 + 6) * np.clip(0.45 + t[:m] / 0.12, 0, 1)
     ink.ribbon(ctx, path[:m], wmass, HAIR_GROUND)
     # the locks it parts into: each its own width, length and wave, thinning to
     # a point and on into a single hair; the ground under the brush is grey
     locks = []
-    for i, o in enumerate(sorted(rng.uniform(-0.8, 0.8, 5))):
+    for i, o in enumerate(sorted(rng.uniform(-0.85, 0.85, 7))):
         phase = rng.uniform(0, 6.3)
         wave = (1.0 + 2.0 * t) * np.sin(t * rng.uniform(4, 7) + phase) * t
-        # the locks part behind the head and gather again towards their tips, never fanning into claws
-        c = path + nrm * (o * spread * 0.45 * np.sin(np.pi * np.clip(t / 0.9, 0, 1)) ** 0.6 + wave)[:, None]
-        end = int(n * rng.uniform(0.78, 1.0))
+        # the locks part behind the head and stay parted, drawing a little
+        # together towards their tips, which end at lengths of their own
+        part = np.clip(t / 0.25, 0, 1) ** 0.6 * (1 - 0.45 * np.clip((t - 0.55) / 0.45, 0, 1))
+        c = path + nrm * (o * spread * 0.45 * part + wave)[:, None]
+        end = int(n * rng.uniform(0.72, 1.0))
         tt = np.linspace(0, 1, end)
-        wv = rng.uniform(6, 11) * (1 - tt) ** 1.4 + 0.3
-        tone = [8, 16, 12, 20, 6][i]
+        wv = rng.uniform(7, 11) * (1 - tt) ** 1.1 + 0.3
+        tone = [8, 16, 12, 20, 6, 14, 10][i]
         ink.ribbon(ctx, c[:end], wv, HAIR_GROUND + tone)
         locks.append((o, c, end, wv, tone))
 
@@ -520,8 +523,8 @@ def streaming_hair(ctx, hair, rng, brng):
     low = path[4:m] - nrm[4:m] * (wmass[4:m] / 2 - 1.6)[:, None]
     ink.stroke(ctx, low[::2], 0.7, 96, 0.9, lift=(0.2, 0.6), smooth=False, rng=rng)
     # and a few strands of light on the lamp's side, none alike
-    for k in range(3):
-        o, c, wv = locks[int(rng.integers(2, len(locks)))]
+    for k in range(6):
+        o, c, wv = locks[int(rng.integers(1, len(locks)))]
         e = len(c)
         s0, s1 = int(e * rng.uniform(0.05, 0.3)), int(e * rng.uniform(0.5, 0.8))
         off = rng.uniform(0.0, 0.3)
