@@ -916,6 +916,9 @@ def path_and_fence(ctx, rng):
     ink.stroke(ctx, [(246, 348), (350, 336), (450, 324)], 2.5, 50, lift=(0.03, 0.2), rng=rng, dry=0.3)
 
 
+FIR_SEED = 19
+
+
 def background(rng):
     w, h = 450, 480
     v = ink.paper((h, w), rng)
@@ -928,17 +931,19 @@ def background(rng):
     # far hills and pines in the mist, soft washes only
     v = ink.wash(v, [[(0, 300), (80, 250), (170, 270), (260, 230), (450, 260), (450, 340), (0, 340)]], 4, 196, 0.45)
     # each far pine a trunk and a few tiers of needles, soft in the mist
+    # (from their own seed, so the pines can be redrawn without moving the hut's strokes)
+    frng = np.random.default_rng(FIR_SEED)
     tiers, trunks = [], []
     for k in range(9):
-        x = 250 + k * 22 + rng.uniform(-7, 7)
-        yb = 272 - 10 * math.sin(k * 0.7) + rng.uniform(-4, 4)
-        hh = rng.uniform(30, 44)
+        x = 250 + k * 22 + frng.uniform(-7, 7)
+        yb = 272 - 10 * math.sin(k * 0.7) + frng.uniform(-4, 4)
+        hh = frng.uniform(30, 44)
         trunks.append([(x - 1, yb), (x - 0.6, yb - hh), (x + 0.6, yb - hh), (x + 1, yb)])
-        n = int(rng.uniform(3, 5))
+        n = int(frng.uniform(3, 5))
         for j in range(n):
-            ty = yb - 6 - (hh - 6) * j / n + rng.uniform(-2, 2)
-            tw = rng.uniform(7, 11) * (1 - 0.55 * j / n)
-            lean = rng.uniform(-2, 2)
+            ty = yb - 6 - (hh - 6) * j / n + frng.uniform(-2, 2)
+            tw = frng.uniform(7, 11) * (1 - 0.55 * j / n)
+            lean = frng.uniform(-2, 2)
             tiers.append([(x - tw, ty + 1.5), (x + lean - tw * 0.3, ty - 3.5), (x + lean + tw * 0.4, ty - 3),
                           (x + tw, ty + 1), (x, ty + 2.6)])
     v = ink.wash(v, trunks, 0.8, 150, 0.6)
