@@ -933,21 +933,27 @@ def background(rng):
     # each far pine a trunk and a few tiers of needles, soft in the mist
     # (from their own seed, so the pines can be redrawn without moving the hut's strokes)
     frng = np.random.default_rng(FIR_SEED)
-    tiers, trunks = [], []
-    for k in range(9):
-        x = 250 + k * 22 + frng.uniform(-7, 7)
-        yb = 272 - 10 * math.sin(k * 0.7) + frng.uniform(-4, 4)
-        hh = frng.uniform(30, 44)
-        trunks.append([(x - 1, yb), (x - 0.6, yb - hh), (x + 0.6, yb - hh), (x + 1, yb)])
-        n = int(frng.uniform(3, 5))
-        for j in range(n):
-            ty = yb - 6 - (hh - 6) * j / n + frng.uniform(-2, 2)
-            tw = frng.uniform(7, 11) * (1 - 0.55 * j / n)
-            lean = frng.uniform(-2, 2)
-            tiers.append([(x - tw, ty + 1.5), (x + lean - tw * 0.3, ty - 3.5), (x + lean + tw * 0.4, ty - 3),
-                          (x + tw, ty + 1), (x, ty + 2.6)])
-    v = ink.wash(v, trunks, 0.8, 150, 0.6)
-    v = ink.wash(v, tiers, 1.3, 140, 0.6)
+    # in two rows, standing in clumps and gaps as a wood does, of many heights;
+    # the far row smaller and paler in the mist
+    rows = []
+    for far, count, x0, x1, base, size in ((True, 7, 236, 446, 264, (20, 30)), (False, 7, 244, 440, 274, (30, 48))):
+        xs = np.sort(frng.uniform(x0, x1, count))
+        tiers, trunks = [], []
+        for k, x in enumerate(xs):
+            yb = base - 8 * math.sin(x * 0.03) + frng.uniform(-3, 3)
+            hh = frng.uniform(*size)
+            trunks.append([(x - 1, yb), (x - 0.6, yb - hh), (x + 0.6, yb - hh), (x + 1, yb)])
+            n = max(3, int(hh / 10 + frng.uniform(0, 1.5)))
+            for j in range(n):
+                ty = yb - 5 - (hh - 6) * j / n + frng.uniform(-1.5, 1.5)
+                tw = frng.uniform(7, 11) * (0.55 + 0.45 * hh / 40) * (1 - 0.55 * j / n)
+                lean = frng.uniform(-2, 2)
+                tiers.append([(x - tw, ty + 1.5), (x + lean - tw * 0.3, ty - 3.5), (x + lean + tw * 0.4, ty - 3),
+                              (x + tw, ty + 1), (x, ty + 2.6)])
+        rows.append((far, trunks, tiers))
+    for far, trunks, tiers in rows:
+        v = ink.wash(v, trunks, 0.8, 150, 0.45 if far else 0.65)
+        v = ink.wash(v, tiers, 1.3, 158 if far else 136, 0.5 if far else 0.65)
     surf, ctx = ink.layer(w, h)
     roof = [(-10, 205), (40, 95), (110, 60), (175, 95), (252, 194), (240, 212), (20, 214)]
     hut(ctx, rng)
