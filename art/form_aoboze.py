@@ -939,7 +939,7 @@ def background(rng):
     for far, count, x0, x1, base, size in ((True, 7, 236, 446, 264, (20, 30)), (False, 7, 244, 440, 274, (30, 48))):
         xs = np.sort(frng.uniform(x0, x1, count))
         tiers, trunks = [], []
-        for k, x in enumerate(xs):
+        for x in xs:
             yb = base - 8 * math.sin(x * 0.03) + frng.uniform(-3, 3)
             hh = frng.uniform(*size)
             trunks.append([(x - 1, yb), (x - 0.6, yb - hh), (x + 0.6, yb - hh), (x + 1, yb)])
