@@ -580,10 +580,13 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
             fc = c[split:stop] + np.array([1.0, 0.0]) * (fan * 2.0 * u ** 1.5 + 0.5 * np.sin(u * 5 + k))[:, None]
             ink.stroke(ctx, fc, 1.2, tone + 5 * k, lift=(0.05, 0.8), rng=lr, smooth=False)
         # light along the strands: palest on the side towards the lamp, and at the outer edge
-        # (a few, of their own lengths, more on the lamp's side, so they never run as even stripes)
-        for k in range(int(lr.integers(0, 2)) + (1 if o < 0 else 0)):
+        # (a few, of their own lengths, more on the lamp's side, so they never run as even stripes),
+        # and one more down the lower hair, which on a black stage sinks into the night; under
+        # the head the hair stays heavy
+        strands = int(lr.integers(0, 2)) + (1 if o < 0 else 0)
+        for k in range(strands + 1):
             off = lr.uniform(-0.42, 0.42)
-            s0 = int(m * lr.uniform(0.02, 0.35))
+            s0 = int(m * (lr.uniform(0.45, 0.6) if k == strands else lr.uniform(0.02, 0.35)))
             s1 = min(s0 + int(m * lr.uniform(0.2, 0.55)), m - 2)
             sc = c[s0:s1] + np.array([1.0, 0.0]) * (off * w[s0:s1])[:, None]
             tone_k = 150 + 60 * (0.4 - off * turn) + lr.uniform(-15, 15)
@@ -591,7 +594,8 @@ def hanging_locks(ctx, fx, fy, bottom, rng, turn, which):
                        smooth=False, rng=lr, dry=0.4)
         if abs(o) == 1.0:   # a rim of light down the hair's outer edge
             lit = o == -turn
-            sc = c[:split] + np.array([o, 0.0]) * (w[:split] * 0.38)[:, None]
+            rim = int(m * 0.85)
+            sc = c[:rim] + np.array([o, 0.0]) * (w[:rim] * 0.38)[:, None]
             ink.stroke(ctx, sc[::2], 0.8 if lit else 0.6, 215 if lit else 150, 0.95, lift=(0.1, 0.4),
                        smooth=False, rng=lr, dry=0.3)
 
