@@ -66,6 +66,7 @@ SKULL = [(24.4, 34.0), (21.0, 28.0), (19.6, 20.5), (21.4, 12.6), (26.2, 6.2), (3
          (35.6, 34.0), (32.4, 37.0), (30.2, 38.4), (28.0, 36.6)]
 SOCKET = (55.6, 21.0, 14.0, 7.9)   # centre and half axes of the great socket
 SOCKET_TOP = 0.86   # its upper half drawn in by this much, flatter where the brow overhangs it
+NOTCH = (3.8, 3.0, 56.0, 3.6)   # how far the brow dips and the nose's root rises into it, where, how wide
 
 LIGHT = np.array([-0.45, -0.89])  # towards the light, on the stage: from the upper left
 
@@ -79,6 +80,24 @@ def superellipse(cx, cy, rx, ry, p=2.6, n=48):
 
 NOSE = [(55.8, 29.6), (58.2, 31.4), (60.2, 34.0), (60.4, 36.0), (58.4, 36.9), (55.8, 36.4),
         (53.2, 36.9), (51.2, 36.0), (51.4, 34.0), (53.4, 31.4)]   # a pear under the socket, clear of the teeth
+
+
+def notch(x):
+    """How far, 0..1, the bone between the eyes reaches into the socket at x."""
+    return np.exp(-((np.asarray(x, dtype=float) - NOTCH[2]) / NOTCH[3]) ** 2)
+
+
+def socket_outline(n=96):
+    """The great socket in king(0) coordinates: flatter along the top, where
+    the brow overhangs it, and with the bone between the eyes reaching into its
+    middle, the brow dipping and the nose's root rising, so that it reads as the
+    two orbits of a skull run into one and not as a mask's slot."""
+    cx, cy, rx, ry = SOCKET
+    out = []
+    for x, y in superellipse(cx, cy, rx, ry, p=2.2, n=n):
+        y = y if y > cy else cy - (cy - y) * SOCKET_TOP
+        out.append((x, y + (NOTCH[0] if y < cy else -NOTCH[1]) * float(notch(x))))
+    return out
 
 
 def teeth(ctx, x0, x1, y0, y1, n, tone, rng, down):
@@ -109,8 +128,7 @@ def skull_features(ctx, rng):
     ink.blob(ctx, back([(31, 33.0), (42, 32.6), (47, 35.0), (46.5, 40.0), (43, 41.4), (38, 38.0), (33, 36.0)]), 8)
     # the socket: the black hollow, then a lit lower rim
     cx, cy, rx, ry = SOCKET
-    # flatter along the top, where the brow overhangs it
-    sock = [(x, y if y > cy else cy - (cy - y) * SOCKET_TOP) for x, y in superellipse(cx, cy, rx, ry, p=2.2)]
+    sock = socket_outline()
     # plain ink: any wall drawn inside it reads as the rim of a goggle
     ink.blob(ctx, sock, 0)
     # both cheekbones: the near one lit, its arch a thin curved bar running
@@ -125,8 +143,11 @@ def skull_features(ctx, rng):
                1.0, 236, 0.9, lift=(0.3, 0.3))
     # brow ridge: lit bone above, a wet stroke where it overhangs the socket
     ink.stroke(ctx, [(44, 10.4), (52, 8.6), (62, 9.2), (69, 12.0)], 1.6, 236, 0.9, rng=rng, swell=0.1)
-    ink.stroke(ctx, [(42.6, 18.0), (46, 15.0), (55.5, 14.0), (65, 15.0), (68.4, 18.0)], 1.8, 0, 1.0,
-               lift=(0.25, 0.3), rng=rng)
+    # (dipping with the socket's top between the eyes)
+    brow = [(42.6, 18.0), (46, 15.0), (55.5, 14.0), (65, 15.0), (68.4, 18.0)]
+    xs = np.array([42.6, 46, 49, 52, 54, 56, 58, 60, 63, 65, 68.4])
+    ys = np.interp(xs, *zip(*brow)) + NOTCH[0] * notch(xs)
+    ink.stroke(ctx, list(zip(xs, ys)), 1.8, 0, 1.0, lift=(0.25, 0.3), rng=rng)
     # nose opening: a black pear, lit bone down its near side
     ink.blob(ctx, NOSE, 0)
     ink.stroke(ctx, [(51.0, 31.4), (49.6, 34.4), (49.6, 36.8)], 0.9, 240, 0.9, lift=(0.3, 0.3))

@@ -710,16 +710,26 @@ class GreatSkull(unittest.TestCase):
         # a paler ring or wall inside it reads as the rim of a goggle's lens;
         # its inside, kept 2 px from its edge, is all black in every pose
         import form_mekurabe
-        cx, cy, rx, ry = form_mekurabe.SOCKET
-        u, v = np.meshgrid(np.linspace(-1, 1, 41), np.linspace(-1, 1, 41))
-        top = form_mekurabe.SOCKET_TOP
-        disc = np.hypot(u, v) <= 1 - 2.2 / (ry * top)
-        pts = np.column_stack([cx + rx * u[disc], cy + ry * v[disc] * np.where(v[disc] < 0, top, 1.0)])
+        edge = np.array(form_mekurabe.socket_outline(400))
+        x0, y0 = edge.min(axis=0)
+        x1, y1 = edge.max(axis=0)
+        grid = np.stack(np.meshgrid(np.arange(x0, x1, 0.5), np.arange(y0, y1, 0.5)), axis=-1).reshape(-1, 2)
+        # inside the outline (even-odd crossings of a ray to the right) ...
+        a, b = edge, np.roll(edge, -1, axis=0)
+        px, py = grid[:, :1], grid[:, 1:]
+        spans = (a[:, 1] > py) != (b[:, 1] > py)
+        cross = a[:, 0] + (py - a[:, 1]) * (b[:, 0] - a[:, 0]) / np.where(b[:, 1] == a[:, 1], 1e-9, b[:, 1] - a[:, 1])
+        inside = (spans & (px < cross)).sum(axis=1) % 2 == 1
+        # ... and more than 2.2 px from it
+        far = np.hypot(*(grid[:, None, :] - edge[None, :, :]).transpose(2, 0, 1)).min(axis=1) > 2.2
+        pts = grid[inside & far]
+        self.assertGreater(len(pts), 200)
         for k in range(7):
             with self.subTest(pose=k):
                 pic = self.pics["mekurabe.king(%d)" % (2 * k)]
                 x, y = np.floor(form_mekurabe.to_pose(k, pts)).astype(int).T
-                self.assertEqual(self.lv[pic[y, x]].max(), 0)
+                # (where the brow's wet stroke lifts off, its ink may be a step short of black)
+                self.assertLessEqual(self.lv[pic[y, x]].max(), self.lv[1])
 
 
 class MonkJoins(unittest.TestCase):
