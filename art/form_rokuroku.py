@@ -800,6 +800,9 @@ def background(rng):
     v = ink.wash(v, [[(160, 312), (362, 314), (372, 330), (170, 334)], [(300, 330), (362, 330), (372, 344), (304, 346)]],
                  5, 50, 0.45)
     v = ink.wash(v, [[(330, 0), (440, 0), (440, 300), (380, 300)]], 25, 90, 0.45)
+    # the lamp stands on the floor: a soft shadow at the foot of its stand,
+    # falling away from the window on the left
+    v = ink.wash(v, [[(30, 329), (100, 329), (110, 336), (30, 337)]], 2.5, 40, 0.45)
     v = ink.grain(v, rng)
     v = ink.light_zone(v, (50, 99, 0, 139), feather=3)
     return ink.frame_and_fade(v, "right", 65)
