@@ -935,7 +935,6 @@ def background(rng):
     frng = np.random.default_rng(FIR_SEED)
     # in two rows, standing in clumps and gaps as a wood does, of many heights;
     # the far row smaller and paler in the mist
-    rows = []
     for far, count, x0, x1, base, size in ((True, 7, 236, 446, 264, (20, 30)), (False, 7, 244, 440, 274, (30, 48))):
         xs = np.sort(frng.uniform(x0, x1, count))
         tiers, trunks = [], []
@@ -950,8 +949,6 @@ def background(rng):
                 lean = frng.uniform(-2, 2)
                 tiers.append([(x - tw, ty + 1.5), (x + lean - tw * 0.3, ty - 3.5), (x + lean + tw * 0.4, ty - 3),
                               (x + tw, ty + 1), (x, ty + 2.6)])
-        rows.append((far, trunks, tiers))
-    for far, trunks, tiers in rows:
         v = ink.wash(v, trunks, 0.8, 150, 0.45 if far else 0.65)
         v = ink.wash(v, tiers, 1.3, 158 if far else 136, 0.5 if far else 0.65)
     surf, ctx = ink.layer(w, h)
